@@ -1,0 +1,35 @@
+# Compiler settings shared by every target.
+add_compile_options(-finput-charset=UTF-8 -fexec-charset=GBK
+                    -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+add_link_options(-static -static-libgcc -static-libstdc++)
+
+if(COMPANION_CHECKS)
+  # AddressSanitizer and ThreadSanitizer do not link for this target;
+  # these do, and they trap under Wine.
+  add_compile_options(-fsanitize=undefined -fsanitize-undefined-trap-on-error
+                      -fstack-protector-strong -D_FORTIFY_SOURCE=2)
+  add_link_options(-fsanitize=undefined -fsanitize-undefined-trap-on-error
+                   -fstack-protector-strong)
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+    add_compile_options(-O1)   # _FORTIFY_SOURCE needs optimisation
+  endif()
+endif()
+
+# The forum's base URL and cookie domain, written into a header.
+if(FORUM_COOKIE_DOMAIN STREQUAL "")
+  string(REGEX REPLACE "^[A-Za-z]+://" "" _host "${FORUM_BASE_URL}")
+  string(REGEX REPLACE "[/:].*$" "" _host "${_host}")
+  string(FIND "${_host}" "." _dot)
+  if(_dot GREATER -1)
+    math(EXPR _dot "${_dot} + 1")
+    string(SUBSTRING "${_host}" ${_dot} -1 _domain)
+  else()
+    set(_domain "${_host}")
+  endif()
+  set(FORUM_COOKIE_DOMAIN_EFFECTIVE "${_domain}")
+else()
+  set(FORUM_COOKIE_DOMAIN_EFFECTIVE "${FORUM_COOKIE_DOMAIN}")
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/cmake/forum_config.h.in
+               ${CMAKE_BINARY_DIR}/generated/forum_config.h @ONLY)
