@@ -35,7 +35,7 @@ int find(const std::string& text, const std::string& what, int start, bool ignor
   if (start < 1) start = 1;
   std::size_t from = static_cast<std::size_t>(start) - 1;
   if (from >= text.size()) return -1;
-  if (what.empty()) return 1;
+  if (what.empty()) return start;
   if (ignore_case) return find(to_lower(text), to_lower(what), start, false);
   std::size_t at = find_from(text, what, from);
   return at == std::string::npos ? -1 : static_cast<int>(at + 1);

@@ -22,7 +22,7 @@ inline bool is_lead_byte(unsigned char b) { return b >= 0x80; }
 std::size_t char_len(const std::string& text, std::size_t i);
 
 // First occurrence of `what` at or after `start` (below 1 means 1), or -1.
-// An empty `what` gives 1 when the text from start on is not empty, else -1.
+// An empty `what` is found at start when the text from start on is not empty.
 int find(const std::string& text, const std::string& what, int start = 1,
          bool ignore_case = false);
 
