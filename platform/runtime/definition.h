@@ -15,12 +15,12 @@ constexpr int kCreated = 0;          // window
 constexpr int kMayClose = 1;         // window; answering false refuses
 constexpr int kMoved = 3;            // window
 constexpr int kResized = 4;          // window
-constexpr int kRightButton = -4;     // window or unit; false keeps the press away
-constexpr int kTitleChanged = 1;     // webkit
-constexpr int kUrlChanged = 2;       // webkit
-constexpr int kStateChanged = 0;     // ChoiceboxEx
-constexpr int kLabelMouseMove = 1;   // LabelEx
-constexpr int kPictureMouseMove = 0; // PictureEx
+constexpr int kRightButton = -4;     // window or unit (x, y, keys); false keeps the press away
+constexpr int kTitleChanged = 1;     // webkit (title text)
+constexpr int kUrlChanged = 2;       // webkit (URL text, frame id)
+constexpr int kStateChanged = 0;     // ChoiceboxEx; raised after a user's click only
+constexpr int kLabelMouseMove = 1;   // LabelEx (x, y)
+constexpr int kPictureMouseMove = 0; // PictureEx (x, y)
 }  // namespace event
 
 // Property numbers shared by windows and units; a type's own start at 8.
@@ -30,9 +30,9 @@ constexpr int kLeft = 0, kTop = 1, kWidth = 2, kHeight = 3, kTag = 4, kVisible =
 // Window properties.
 constexpr int kTitle = 8, kState = 18, kTopmost = 29;
 // Unit properties of the kit's types.
-constexpr int kCaption = 8;   // LabelEx, ChoiceboxEx, MinutesboxEx
+constexpr int kCaption = 8;   // LabelEx, ChoiceboxEx, MinutesboxEx: text
 constexpr int kChecked = 10;  // ChoiceboxEx: 1 ticked, 0 not
-constexpr int kText = 8;      // EditboxEx
+constexpr int kText = 8;      // EditboxEx: text
 constexpr int kPicture = 8;   // PictureEx: the picture's bytes
 }  // namespace prop
 
@@ -40,6 +40,39 @@ constexpr int kPicture = 8;   // PictureEx: the picture's bytes
 namespace state {
 constexpr int kNormal = 0, kCentred = 1, kMinimised = 2, kMaximised = 3;
 }
+
+// Keys of the unit types' own settings (UnitDef::settings). A key that a
+// definition leaves out takes the type's default.
+namespace setting {
+// LabelEx, ChoiceboxEx, MinutesboxEx: the caption (text).
+inline constexpr const char* kCaption = "caption";
+// ChoiceboxEx: the ticked state when built (integer, 1 ticked, 0 not).
+inline constexpr const char* kChecked = "checked";
+// LabelEx: font face (text) and size in points (integer).
+inline constexpr const char* kFontName = "font_name";
+inline constexpr const char* kFontSize = "font_size";
+// LabelEx: the colour of the font's text effect (integer, COLORREF 0x00BBGGRR).
+inline constexpr const char* kEffectColor = "effect_color";
+// PictureEx: the picture's bytes (PNG or JPEG); absent: no picture.
+inline constexpr const char* kPicture = "picture";
+// MinutesboxEx and WindowEx: an icon picture (Bytes) kept but not drawn, and
+// the icon's size (integers).
+inline constexpr const char* kIcon = "icon";
+inline constexpr const char* kIconWidth = "icon_width";
+inline constexpr const char* kIconHeight = "icon_height";
+// WindowEx: the frame's two colours, 8 bytes (Bytes): alpha, red, green, blue
+// of the first colour, then of the second.
+inline constexpr const char* kFrameColors = "frame_colors";
+// WindowEx: the title buttons' pictures (PNG bytes), one key per button and
+// state: "minimize_button_0" .. "minimize_button_3", "maximize_button_0" ..,
+// "close_button_0" ..; state 0 normal, 1 mouse over, 2 pressed, 3 disabled.
+inline constexpr const char* kMinimizeButton = "minimize_button_";
+inline constexpr const char* kMaximizeButton = "maximize_button_";
+inline constexpr const char* kCloseButton = "close_button_";
+inline std::string button_key(const char* button, int state) {
+  return std::string(button) + std::to_string(state);
+}
+}  // namespace setting
 
 struct EventBinding {
   int event;
@@ -63,13 +96,13 @@ struct UnitDef {
   std::string parent;  // empty: the window itself; else a container unit's name
   int left = 0, top = 0, width = 0, height = 0;
   std::vector<EventBinding> events;
-  std::map<std::string, Value> settings;  // the type's own settings, by name
+  std::map<std::string, Value> settings;  // the type's own settings, by key (rt::setting)
 };
 
 struct WindowDef {
   std::string id;  // "main", "browser", "login"
-  int width = 0, height = 0, left = 0, top = 0;
-  bool centred = false;
+  int width = 0, height = 0, left = 0, top = 0;  // outer size; designed place
+  bool centred = false;  // start centred on the primary screen (left, top unused)
   std::string title;
   Border border = Border::kFixedSingle;
   bool control_box = true, maximize_button = true, minimize_button = true;
