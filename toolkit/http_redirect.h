@@ -1,0 +1,48 @@
+// Redirects that http_request follows itself (issue 3, mended against Part
+// 1.101).
+//
+// WinINet re-sends every header line that the caller added on each redirect
+// it follows, also to another host or port, so left to WinINet the login
+// cookie would go to whatever host a redirect names. When the caller passes
+// a cookie text, http_request therefore turns WinINet's own redirects off and
+// follows them here: the same status codes WinINet follows, at most as many
+// hops, and the Cookie line carried only while every hop stays on the scheme,
+// host and port of the URL asked for. Once a hop has left them, the final
+// answer's Set-Cookie values are not taken either, so another host's cookies
+// never enter the cookie text. A cookie text given empty gets the same
+// treatment, since it too receives the merge.
+// No <windows.h> here.
+#pragma once
+#include <string>
+
+// Windows' WinINet stops after 100 redirects (its MaxHttpRedirects default);
+// Wine's follows without end, so this is the bound both get from us.
+inline constexpr int kMaxRedirects = 100;
+
+// 301, 302, 303 and 307: the codes WinINet follows. 308 and the rest are
+// answers like any other.
+bool is_followed_redirect(int status);
+
+// The verb of the next hop: like WinINet, any verb other than GET or HEAD
+// becomes GET, except after 307, which keeps it.
+std::string verb_after_redirect(const std::string& verb, int status);
+
+// Scheme, host and port as http_request connects to them.
+struct Origin {
+  bool https = false;
+  std::string host;
+  int port = 0;
+  bool operator==(const Origin& other) const {
+    return https == other.https && host == other.host && port == other.port;
+  }
+  bool operator!=(const Origin& other) const { return !(*this == other); }
+};
+Origin url_origin(const std::string& url);
+
+// `url` rebuilt as scheme://host[:port]/path, the absolute base against which
+// a Location value is resolved (the caller's URL may lack its scheme).
+std::string redirect_base_url(const std::string& url);
+
+// Whether `url` is an absolute http:// or https:// URL (any letter case):
+// WinINet follows no redirect to another scheme.
+bool is_http_url(const std::string& url);
