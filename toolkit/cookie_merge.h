@@ -1,4 +1,4 @@
-// Merging the cookies of an answer into a kept cookie text (Part 1.103).
+// Merging the cookies of an answer into a kept cookie text.
 //
 // A cookie text is items of name=value joined by "; ". After a merge the
 // answer's items come first, then each older item whose name the answer did

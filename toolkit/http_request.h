@@ -1,4 +1,4 @@
-// The program's only HTTP client (Part 1.101).
+// The program's only HTTP client.
 //
 // One blocking call sends one HTTP or HTTPS request through WinINet, reads
 // the whole answer and returns its body. Around that it does what a client of

@@ -1,4 +1,4 @@
-// The decisions of the HTTP client (Part 1.101) that need no network: the
+// The decisions of the HTTP client that need no network: the
 // verb, the scheme, the user agent, the proxy list, the request flags, the
 // default header lines and the Set-Cookie pick-up. http_request puts them
 // around the WinINet calls; they live apart so that tests can check each one

@@ -1,4 +1,4 @@
-// Two small text routines of the HTTP client (Part 1.101), used on header
+// Two small text routines of the HTTP client, used on header
 // lines.
 #pragma once
 #include <string>

@@ -1,5 +1,5 @@
 // General routines over delimited texts and text arrays that the cookie merge
-// stands on (Part 1.103). A text array is a std::vector<std::string>, its
+// stands on. A text array is a std::vector<std::string>, its
 // positions counted from 1 where a routine returns one.
 #pragma once
 #include <optional>

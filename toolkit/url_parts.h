@@ -1,4 +1,4 @@
-// Taking a URL apart for the HTTP client (Part 1.102): the host to connect
+// Taking a URL apart for the HTTP client: the host to connect
 // to, the port and the object name that goes into the request line.
 //
 // Pure text routines over GBK text: no state, no name look-up, no validation;
