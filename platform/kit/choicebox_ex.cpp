@@ -21,11 +21,11 @@ class ChoiceboxEx final : public UnitWindow {
  public:
   explicit ChoiceboxEx(const rt::UnitContext& context) : UnitWindow(context) {
     const rt::UnitDef& def = *context.def;
-    checked_ = setting_int(def, "checked", 0) != 0;
-    font_ = kit_font(setting_text(def, "font_name", skin::kDefaultFace),
-                     setting_int(def, "font_size", skin::kDefaultFontSize));
+    checked_ = setting_int(def, rt::setting::kChecked, 0) != 0;
+    font_ = kit_font(setting_text(def, rt::setting::kFontName, skin::kDefaultFace),
+                     setting_int(def, rt::setting::kFontSize, skin::kDefaultFontSize));
     create(context, "KitChoicebox", 0);
-    set_text(setting_text(def, "caption"));
+    set_text(setting_text(def, rt::setting::kCaption));
   }
 
   bool get(int property, rt::Value& out) const override {

@@ -47,8 +47,8 @@ class EditboxEx final : public UnitWindow {
     }
     SendMessageW(edit_, EM_SETLIMITTEXT, 0, 0);
     SendMessageW(edit_, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(kit_font(setting_text(def, "font_name", skin::kDefaultFace),
-                                                   setting_int(def, "font_size", skin::kDefaultFontSize))),
+                 reinterpret_cast<WPARAM>(kit_font(setting_text(def, rt::setting::kFontName, skin::kDefaultFace),
+                                                   setting_int(def, rt::setting::kFontSize, skin::kDefaultFontSize))),
                  FALSE);
     SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(4, 4));
     set_text(setting_text(def, "text"));

@@ -5,14 +5,17 @@
 
 namespace kit {
 
-HFONT kit_font(const std::string& face, int height_px) {
+HFONT kit_font(const std::string& face, int size_pt) {
   static std::mutex lock;
   static std::map<std::pair<std::string, int>, Font> fonts;
   std::lock_guard<std::mutex> hold(lock);
-  auto& font = fonts[{face, height_px}];
+  auto& font = fonts[{face, size_pt}];
   if (!font) {
     LOGFONTW lf = {};
-    lf.lfHeight = -height_px;
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    lf.lfHeight = -MulDiv(size_pt, dpi, 72);
     lf.lfWeight = FW_NORMAL;
     // The GB2312 character set lets the font mapper find a Chinese face when
     // the named one is missing.

@@ -105,9 +105,9 @@ class Buffered {
   HGDIOBJ old_ = nullptr;
 };
 
-// The kit's font: a GBK face name and a character height in pixels. Fonts
-// are made once per name and size and kept for the life of the process.
-HFONT kit_font(const std::string& face, int height_px);
+// The kit's font: a GBK face name and a size in points. Fonts are made once
+// per name and size and kept for the life of the process.
+HFONT kit_font(const std::string& face, int size_pt);
 
 // A GBK text as UTF-16, so that drawing shows the right characters whatever
 // the system's ANSI code page is.

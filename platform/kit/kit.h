@@ -4,16 +4,18 @@
 //
 // Settings a definition may give each type (UnitDef::settings, by key):
 //
+// The keys are rt::setting's (platform/runtime/definition.h).
+//
 //   WindowEx      "frame_colors"  Bytes  A,R,G,B of the outer frame line, then
 //                                        of the inner one (8 bytes); default
 //                                        150,128,128,128 and 140,255,255,255
 //                 any other Bytes setting is kept as given, not drawn: the
-//                 title buttons' pictures "button_min_normal" ...
-//                 "button_close_disabled" (min, max, close x normal, hover,
-//                 pressed, disabled) and the icon "icon"
+//                 title buttons' pictures "minimize_button_0" ..
+//                 "close_button_3" and the icon "icon"
 //   LabelEx       "caption"       text
 //                 "font_name"     text   default 宋体
-//                 "font_size"     int    character height in pixels, default 12
+//                 "font_size"     int    points, default 12
+//                 "effect_color"  int    accepted, not drawn
 //   PictureEx     "picture"       Bytes  PNG or JPEG; kept even when it does not decode
 //   ChoiceboxEx   "caption"       text
 //                 "checked"       int    1 ticked, 0 not (default)

@@ -14,10 +14,10 @@ class LabelEx final : public UnitWindow {
  public:
   explicit LabelEx(const rt::UnitContext& context) : UnitWindow(context) {
     const rt::UnitDef& def = *context.def;
-    font_ = kit_font(setting_text(def, "font_name", skin::kDefaultFace),
-                     setting_int(def, "font_size", skin::kDefaultFontSize));
+    font_ = kit_font(setting_text(def, rt::setting::kFontName, skin::kDefaultFace),
+                     setting_int(def, rt::setting::kFontSize, skin::kDefaultFontSize));
     create(context, "KitLabel", 0);
-    set_text(setting_text(def, "caption"));
+    set_text(setting_text(def, rt::setting::kCaption));
   }
 
   bool get(int property, rt::Value& out) const override {

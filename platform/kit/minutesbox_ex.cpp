@@ -10,18 +10,20 @@
 namespace kit {
 namespace {
 
+constexpr int kHeadingHeight = 18;  // a 12-point heading's line
+
 class MinutesboxEx final : public UnitWindow {
  public:
   explicit MinutesboxEx(const rt::UnitContext& context) : UnitWindow(context) {
     const rt::UnitDef& def = *context.def;
-    icon_ = setting_bytes(def, "icon");
-    icon_width_ = setting_int(def, "icon_width", 0);
-    icon_height_ = setting_int(def, "icon_height", 0);
-    font_ = kit_font(setting_text(def, "font_name", skin::kDefaultFace),
-                     setting_int(def, "font_size", skin::kDefaultFontSize));
+    icon_ = setting_bytes(def, rt::setting::kIcon);
+    icon_width_ = setting_int(def, rt::setting::kIconWidth, 0);
+    icon_height_ = setting_int(def, rt::setting::kIconHeight, 0);
+    font_ = kit_font(setting_text(def, rt::setting::kFontName, skin::kDefaultFace),
+                     setting_int(def, rt::setting::kFontSize, skin::kDefaultFontSize));
     // Clip the units inside, so the box's painting never covers them.
     create(context, "KitGroupbox", WS_CLIPCHILDREN);
-    set_text(setting_text(def, "caption"));
+    set_text(setting_text(def, rt::setting::kCaption));
   }
 
   bool get(int property, rt::Value& out) const override {
@@ -52,10 +54,10 @@ class MinutesboxEx final : public UnitWindow {
   void paint(HDC dc, const RECT& rect) override {
     fill_rect(dc, rect, skin::kBackground);
     RECT outline = rect;
-    if (!text().empty()) outline.top += skin::kDefaultFontSize / 2;
+    if (!text().empty()) outline.top += kHeadingHeight / 2;
     round_rect(dc, outline, 4, skin::kLine, nullptr);
     if (!text().empty()) {
-      RECT heading = {rect.left + 8, rect.top, rect.right - 8, rect.top + skin::kDefaultFontSize + 2};
+      RECT heading = {rect.left + 8, rect.top, rect.right - 8, rect.top + kHeadingHeight};
       // The heading interrupts the outline, as on a classic group box.
       SIZE extent = {};
       const std::wstring wide = gbk_to_wide(text());

@@ -21,7 +21,7 @@ class PictureEx final : public UnitWindow {
  public:
   explicit PictureEx(const rt::UnitContext& context) : UnitWindow(context) {
     create(context, "KitPicture", 0);
-    set_picture(setting_bytes(*context.def, "picture"));
+    set_picture(setting_bytes(*context.def, rt::setting::kPicture));
   }
 
   bool get(int property, rt::Value& out) const override {

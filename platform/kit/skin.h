@@ -17,7 +17,7 @@ constexpr COLORREF kFace = RGB(255, 255, 255);     // text box, unticked box, em
 constexpr COLORREF kAccent = RGB(45, 110, 210);    // ticked box, hover outline
 constexpr COLORREF kBoxLine = RGB(138, 151, 168);  // unticked box outline
 
-// The kit's default font: 宋体, 12 pixels high.
+// The kit's default font: 宋体, 12 points.
 extern const char kDefaultFace[];
 constexpr int kDefaultFontSize = 12;
 

@@ -15,6 +15,7 @@
 #include "platform/kit/skin.h"
 #include "platform/kit/unit_window.h"
 #include "platform/kit/units.h"
+#include "platform/runtime/definition.h"
 
 #include <map>
 
@@ -27,7 +28,7 @@ class WindowEx final : public UnitWindow {
  public:
   explicit WindowEx(const rt::UnitContext& context) : UnitWindow(context), frame_(context.parent) {
     const rt::UnitDef& def = *context.def;
-    const Bytes colours = setting_bytes(def, "frame_colors");
+    const Bytes colours = setting_bytes(def, rt::setting::kFrameColors);
     if (colours.size() >= 8) {
       outer_ = {colours[0], colours[1], colours[2], colours[3]};
       inner_ = {colours[4], colours[5], colours[6], colours[7]};
