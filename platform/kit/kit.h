@@ -2,9 +2,8 @@
 // window that shows its text to Windows (WM_GETTEXT gives a caption; an
 // option box answers BM_GETCHECK), drawn in one light look.
 //
-// Settings a definition may give each type (UnitDef::settings, by key):
-//
-// The keys are rt::setting's (platform/runtime/definition.h).
+// Settings a definition may give each type (UnitDef::settings, by key; the
+// keys are rt::setting's in platform/runtime/definition.h, but "text"):
 //
 //   WindowEx      "frame_colors"  Bytes  A,R,G,B of the outer frame line, then
 //                                        of the inner one (8 bytes); default
@@ -20,7 +19,7 @@
 //   ChoiceboxEx   "caption"       text
 //                 "checked"       int    1 ticked, 0 not (default)
 //                 "font_name", "font_size" as for LabelEx
-//   EditboxEx     "text"          text
+//   EditboxEx     "text"          text   shown read-only; long lines wrap
 //                 "font_name", "font_size" as for LabelEx
 //   MinutesboxEx  "caption"       text   empty: no heading
 //                 "icon"          Bytes  kept, not drawn
