@@ -1,0 +1,188 @@
+// The main window's handlers.
+//
+// Telling a close request from the end of the Windows session: the runtime
+// raises the same may-close event for WM_CLOSE and for WM_QUERYENDSESSION.
+// A close request must only hide the window, but refusing the end-session
+// query would keep the user's machine from logging off or shutting down. Two
+// thread hooks (WH_CALLWNDPROC before, WH_CALLWNDPROCRET after) see every
+// message sent to the main window around its procedure, so the may-close
+// handler knows when it is answering the end-session query. When the session
+// then really ends (WM_ENDSESSION with TRUE) the program ends normally, with
+// its clean-up, before Windows ends the process.
+#include "companion/main_window.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "companion/options.h"
+#include "companion/windows/definitions.h"
+#include "platform/runtime/runtime.h"
+
+namespace {
+
+// The mouse-moving handlers of the avatar and the six credit labels.
+constexpr const char* kDragHandlers[] = {
+    "on_avatar_mouse",         "on_points_label_mouse",   "on_db_label_mouse",
+    "on_contribution_label_mouse", "on_prestige_label_mouse", "on_violation_label_mouse",
+    "on_maxdb_label_mouse",
+};
+
+MenuPopup g_menu_popup;  // empty: the runtime's pop-up
+
+// > 0 while the main window is answering Windows' end-session query. Only the
+// UI thread's own hooks and handlers touch it.
+int g_end_session_queries = 0;
+
+class UniqueHook {
+ public:
+  explicit UniqueHook(HHOOK hook) : hook_(hook) {}
+  UniqueHook(UniqueHook&& o) noexcept : hook_(std::exchange(o.hook_, nullptr)) {}
+  UniqueHook(const UniqueHook&) = delete;
+  UniqueHook& operator=(const UniqueHook&) = delete;
+  UniqueHook& operator=(UniqueHook&&) = delete;
+  ~UniqueHook() {
+    if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
+  }
+
+ private:
+  HHOOK hook_;
+};
+
+bool is_main_window(HWND window) {
+  return window != nullptr && window == rt::window_handle(defs::kMain);
+}
+
+LRESULT CALLBACK before_sent_message(int code, WPARAM wparam, LPARAM lparam) {
+  try {
+    if (code == HC_ACTION) {
+      const auto& sent = *reinterpret_cast<const CWPSTRUCT*>(lparam);
+      if (sent.message == WM_QUERYENDSESSION && is_main_window(sent.hwnd)) {
+        ++g_end_session_queries;
+      } else if (sent.message == WM_ENDSESSION && sent.wParam != FALSE &&
+                 is_main_window(sent.hwnd)) {
+        // Windows ends the process once this message has been answered.
+        rt::end_program(0);
+      }
+    }
+  } catch (...) {
+    // Nothing may leave a hook procedure.
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+LRESULT CALLBACK after_sent_message(int code, WPARAM wparam, LPARAM lparam) {
+  try {
+    if (code == HC_ACTION) {
+      const auto& sent = *reinterpret_cast<const CWPRETSTRUCT*>(lparam);
+      if (sent.message == WM_QUERYENDSESSION && g_end_session_queries > 0 &&
+          is_main_window(sent.hwnd)) {
+        --g_end_session_queries;
+      }
+    }
+  } catch (...) {
+  }
+  return CallNextHookEx(nullptr, code, wparam, lparam);
+}
+
+void watch_end_session() {
+  // Thread hooks of the UI thread, kept for the whole process.
+  static const UniqueHook before(
+      SetWindowsHookExA(WH_CALLWNDPROC, before_sent_message, nullptr, GetCurrentThreadId()));
+  static const UniqueHook after(
+      SetWindowsHookExA(WH_CALLWNDPROCRET, after_sent_message, nullptr, GetCurrentThreadId()));
+}
+
+int main_window_int(int property) { return rt::as_int(rt::get_window(defs::kMain, property)); }
+
+void set_main_window(int property, int value) {
+  rt::set_window(defs::kMain, property, std::int32_t{value});
+}
+
+// Sent on a mouse move over the avatar or a credit label while 随意移动 is
+// ticked: the system takes it as a press on the caption and moves the window
+// with the mouse while the button is held. Only while the left button is down:
+// without it Wine's move loop would still start and carry the window along
+// with a mouse that merely passes over a label, until the next click.
+void drag_main_window() {
+  if (!option_ticked(option::kFreeMove)) return;
+  if ((GetKeyState(VK_LBUTTON) & 0x8000) == 0) return;
+  SendMessageA(rt::window_handle(defs::kMain), WM_NCLBUTTONDOWN, HTCAPTION, 0);
+}
+
+// Binds a handler that takes no notice of the event's arguments and answers
+// true.
+template <class Fn>
+void bind(const char* name, Fn fn) {
+  rt::bind_handler(name, [fn](const rt::EventArgs&) {
+    fn();
+    return true;
+  });
+}
+
+}  // namespace
+
+bool on_main_window_close_query() {
+  if (g_end_session_queries > 0) return true;
+  set_main_window(rt::prop::kState, rt::state::kMinimised);
+  return false;
+}
+
+void on_main_window_moved() {
+  if (main_window_int(rt::prop::kState) == rt::state::kMinimised) {
+    // Restored first, so that showing it again shows it at its place and size.
+    set_main_window(rt::prop::kState, rt::state::kNormal);
+    set_main_window(rt::prop::kVisible, 0);
+  }
+  if (!option_ticked(option::kRestrictMove)) return;
+  // Each write below moves the window and runs this handler again, nested;
+  // that run finds the window inside the bounds and moves nothing.
+  if (main_window_int(rt::prop::kLeft) < 1) set_main_window(rt::prop::kLeft, 0);
+  // A window wider than the screen cannot meet both bounds; its left edge
+  // stays at 0, or each correction would undo the other without end.
+  const int right_bound =
+      std::max(0, rt::screen_width() - main_window_int(rt::prop::kWidth));
+  if (main_window_int(rt::prop::kLeft) > right_bound) {
+    set_main_window(rt::prop::kLeft, right_bound);
+  }
+}
+
+void on_main_window_right_button() {
+  if (option_ticked(option::kWindowMenu)) popup_main_window_menu("菜单");
+}
+
+void on_menu_hide() { set_main_window(rt::prop::kState, rt::state::kMinimised); }
+
+void on_menu_exit() { rt::end_program(0); }
+
+void on_tray_menu_exit() { rt::end_program(0); }
+
+void on_tray_menu_window() { toggle_main_window(); }
+
+void toggle_main_window() {
+  set_main_window(rt::prop::kVisible, main_window_int(rt::prop::kVisible) != 0 ? 0 : 1);
+}
+
+void popup_main_window_menu(const std::string& caption) {
+  if (g_menu_popup) {
+    g_menu_popup(caption);
+    return;
+  }
+  rt::popup_menu(defs::kMain, caption);
+}
+
+void set_menu_popup_for_tests(MenuPopup popup) { g_menu_popup = std::move(popup); }
+
+void register_main_window_handlers() {
+  rt::bind_handler("on_main_window_close_query",
+                   [](const rt::EventArgs&) { return on_main_window_close_query(); });
+  bind("on_main_window_moved", on_main_window_moved);
+  bind("on_main_window_right_button", on_main_window_right_button);
+  bind("on_menu_hide", on_menu_hide);
+  bind("on_menu_exit", on_menu_exit);
+  bind("on_tray_menu_window", on_tray_menu_window);
+  bind("on_tray_menu_exit", on_tray_menu_exit);
+  for (const char* name : kDragHandlers) bind(name, drag_main_window);
+  watch_end_session();
+}
