@@ -30,11 +30,11 @@ UnitDef skin() {
   // (alpha, red, green, blue): a half-transparent grey and a half-transparent white.
   u.settings[key::kFrameColors] = Bytes{150, 128, 128, 128, 140, 255, 255, 255};
   const std::pair<const char*, const char*> buttons[] = {
-      {key::kMinimizeButton, "MINIMIZE"}, {key::kMaximizeButton, "MAXIMIZE"},
-      {key::kCloseButton, "CLOSE"}};
-  for (const auto& [setting, resource] : buttons) {
+      {"min", "MINIMIZE"}, {"max", "MAXIMIZE"}, {"close", "CLOSE"}};
+  const char* const states[] = {"normal", "hover", "pressed", "disabled"};
+  for (const auto& [button, resource] : buttons) {
     for (int state = 0; state < 4; ++state) {
-      u.settings[key::button_key(setting, state)] =
+      u.settings[key::button_key(button, states[state])] =
           resource_bytes(button_resource(resource, state));
     }
   }

@@ -64,13 +64,10 @@ inline constexpr const char* kIconHeight = "icon_height";
 // of the first colour, then of the second.
 inline constexpr const char* kFrameColors = "frame_colors";
 // WindowEx: the title buttons' pictures (PNG bytes), one key per button and
-// state: "minimize_button_0" .. "minimize_button_3", "maximize_button_0" ..,
-// "close_button_0" ..; state 0 normal, 1 mouse over, 2 pressed, 3 disabled.
-inline constexpr const char* kMinimizeButton = "minimize_button_";
-inline constexpr const char* kMaximizeButton = "maximize_button_";
-inline constexpr const char* kCloseButton = "close_button_";
-inline std::string button_key(const char* button, int state) {
-  return std::string(button) + std::to_string(state);
+// state: "button_" + min, max or close + "_" + normal, hover, pressed or
+// disabled ("button_min_normal" .. "button_close_disabled").
+inline std::string button_key(const std::string& button, const std::string& state) {
+  return "button_" + button + "_" + state;
 }
 }  // namespace setting
 

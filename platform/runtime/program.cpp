@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/runtime/detail.h"
+
 namespace rt {
 namespace {
 std::atomic<ExitCallback> g_at_exit{nullptr};
@@ -56,9 +58,27 @@ void run_at_exit_once() {
   if (ExitCallback cb = g_at_exit.load()) cb();
 }
 
+// Safe from inside a handler or a nested modal loop: the frames below are
+// never returned to, and nothing is freed, only the windows destroyed.
 [[noreturn]] void end_program(int exit_code) {
+  static std::atomic<bool> ending{false};
+  static std::atomic<int> code{0};
+  if (detail::rt_state().ui_thread != 0 && !on_ui_thread()) {
+    // Windows belong to the UI thread: the end is carried out there.
+    if (!detail::ending()) run_on_ui_thread([exit_code] { end_program(exit_code); });
+    if (HANDLE ui = detail::ui_thread_handle()) WaitForSingleObject(ui, INFINITE);
+    // The UI thread is gone without ending the process: end it here.
+    if (!ending.exchange(true)) code = exit_code;
+    run_at_exit_once();
+    ExitProcess(static_cast<UINT>(code.load()));
+  }
+  if (!ending.exchange(true)) {
+    code = exit_code;
+    detail::begin_ending();
+    detail::destroy_all_windows();
+  }
   run_at_exit_once();
-  ExitProcess(static_cast<UINT>(exit_code));
+  ExitProcess(static_cast<UINT>(code.load()));
 }
 
 [[noreturn]] void fatal_error(const std::string& text) {

@@ -31,7 +31,10 @@ using ExitCallback = void (*)();
 void register_at_exit(ExitCallback callback);
 
 // Ends the program: closes the program's windows, runs the end-of-program
-// callback once and ends the process with the exit code.
+// callback once and ends the process with the exit code. Safe from inside a
+// handler or a nested modal loop; from a worker thread the end is carried out
+// on the UI thread. A second call while the end runs (from the callback, say)
+// ends the process with the first call's code.
 [[noreturn]] void end_program(int exit_code);
 
 // A fault of the runtime itself: shows "运行时出错!" with the text and ends the
