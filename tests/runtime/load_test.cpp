@@ -214,11 +214,15 @@ TEST_F(Loading, TopmostChangesNeitherPlaceNorActivation) {
   }
 }
 
-TEST_F(Loading, TitleAndUnknownIds) {
+TEST_F(Loading, TitleUnknownIdsAndUnknownUnitTypes) {
   ASSERT_TRUE(rt::load_window("t_plain"));
   ASSERT_TRUE(rt::set_window("t_plain", rt::prop::kTitle, std::string("论坛")));
   EXPECT_EQ(rt::get_window("t_plain", rt::prop::kTitle), rt::Value{std::string("论坛")});
   EXPECT_FALSE(rt::load_window("no_such_window"));
+  bind("t_broken_created");
+  EXPECT_FALSE(rt::load_window("t_broken"));
+  EXPECT_FALSE(rt::window_exists("t_broken"));
+  EXPECT_EQ(FindWindowA(nullptr, "M"), nullptr);  // nothing of it is left
   EXPECT_EQ(rt::get_window("no_such_window", rt::prop::kLeft), rt::Value{});
   EXPECT_FALSE(rt::set_window("t_plain", 99, 1));
   EXPECT_EQ(rt::client_width("t_modal"), 0);
@@ -226,6 +230,38 @@ TEST_F(Loading, TitleAndUnknownIds) {
   GetClientRect(plain(), &client);
   EXPECT_EQ(rt::client_width("t_plain"), client.right);
   EXPECT_EQ(rt::client_height("t_plain"), client.bottom);
+}
+
+// Watches a window's messages for the system move that a drag starts.
+struct DragWatch {
+  static inline HWND target = nullptr;
+  static inline std::vector<UINT> seen;
+  static LRESULT CALLBACK hook(int code, WPARAM wp, LPARAM lp) {
+    auto* m = reinterpret_cast<CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && m->hwnd == target) {
+      if (m->message == WM_LBUTTONDOWN) seen.push_back(m->message);
+      if (m->message == WM_SYSCOMMAND && (m->wParam & 0xFFF0) == SC_MOVE) seen.push_back(m->message);
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+  }
+};
+
+TEST_F(Loading, PressOnTheSurfaceStartsAMoveOnlyWhereDragByAnyPointIsOn) {
+  const std::pair<const char*, std::vector<UINT>> cases[] = {
+      {"main", {WM_LBUTTONDOWN, WM_SYSCOMMAND}}, {"t_plain", {WM_LBUTTONDOWN}}};
+  for (const auto& [id, expected] : cases) {
+    SCOPED_TRACE(id);
+    ASSERT_TRUE(rt::load_window(id));
+    DragWatch::target = rt::window_handle(id);
+    DragWatch::seen.clear();
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, DragWatch::hook, nullptr, GetCurrentThreadId());
+    // Esc ends the system's move loop at once, as it would for the user.
+    PostMessageA(DragWatch::target, WM_KEYDOWN, VK_ESCAPE, 0);
+    SendMessageA(DragWatch::target, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    UnhookWindowsHookEx(hook);
+    rt::process_pending_messages();
+    EXPECT_EQ(DragWatch::seen, expected);
+  }
 }
 
 }  // namespace

@@ -69,6 +69,10 @@ int run_end_child(const std::string& scenario, const std::string& log_file) {
       }
       rt::end_program(13);
     });
+  } else if (scenario == "no_start") {
+    rt::load_start_window("no_such_window");
+  } else if (scenario == "box") {
+    return rt::message_box("你好");
   } else {
     return 100;
   }
@@ -83,7 +87,32 @@ namespace {
 struct ChildResult {
   DWORD exit_code = 0;
   std::string log;
+  std::string box_caption, box_text;  // a message box the child showed
 };
+
+struct BoxSearch {
+  DWORD process;
+  HWND found;
+};
+
+BOOL CALLBACK find_box(HWND h, LPARAM param) {
+  auto* search = reinterpret_cast<BoxSearch*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  char cls[16] = {};
+  GetClassNameA(h, cls, sizeof cls);
+  if (pid == search->process && std::string(cls) == "#32770" && IsWindowVisible(h)) {
+    search->found = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+std::string text_of(HWND h) {
+  char buf[256] = {};
+  GetWindowTextA(h, buf, sizeof buf);
+  return buf;
+}
 
 std::string temp_file(const std::string& name) {
   char dir[MAX_PATH];
@@ -108,7 +137,17 @@ ChildResult run_child(const std::string& scenario) {
     return out;
   }
   rt::UniqueHandle process(pi.hProcess), thread(pi.hThread);
-  if (WaitForSingleObject(pi.hProcess, 60000) != WAIT_OBJECT_0) {  // hang guard
+  // Hang guard: about 60 s. A message box of the child is read and answered.
+  for (int i = 0; i < 600 && WaitForSingleObject(pi.hProcess, 100) == WAIT_TIMEOUT; ++i) {
+    BoxSearch search{pi.dwProcessId, nullptr};
+    EnumWindows(find_box, reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr && out.box_caption.empty()) {
+      out.box_caption = text_of(search.found);
+      out.box_text = text_of(GetDlgItem(search.found, 0xFFFF));
+      PostMessageA(search.found, WM_COMMAND, IDOK, 0);
+    }
+  }
+  if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) {
     TerminateProcess(pi.hProcess, 99);
     ADD_FAILURE() << "child hung";
   }
@@ -126,19 +165,26 @@ TEST(EndOfProgram, CleanUpRunsOnceAndTheProcessEndsWithTheCode) {
     const char* scenario;
     DWORD code;
     const char* log;
+    const char* box_caption;
+    const char* box_text;
   };
   const Row rows[] = {
-      {"handler", 7, "clean-up\n"},  // from inside the start-up window's load
-      {"modal", 9, "clean-up\n"},    // from inside a nested modal loop
-      {"worker", 11, "clean-up\n"},  // from a worker thread
-      {"twice", 3, "clean-up\n"},    // the clean-up ends the program again
-      {"release", 13, "clean-up\nworker 0\n"},  // a waiting worker is let go
+      {"handler", 7, "clean-up\n", "", ""},  // from inside the start-up window's load
+      {"modal", 9, "clean-up\n", "", ""},    // from inside a nested modal loop
+      {"worker", 11, "clean-up\n", "", ""},  // from a worker thread
+      {"twice", 3, "clean-up\n", "", ""},    // the clean-up ends the program again
+      {"release", 13, "clean-up\nworker 0\n", "", ""},  // a waiting worker is let go
+      // The runtime's own faults: a box, exit code -1, no clean-up.
+      {"no_start", static_cast<DWORD>(-1), "", "运行时出错!", "载入启动窗口失败"},
+      {"box", IDOK, "", "信息：", "你好"},  // the message box's default caption
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.scenario);
     ChildResult r = run_child(row.scenario);
     EXPECT_EQ(r.exit_code, row.code);
     EXPECT_EQ(r.log, row.log);
+    EXPECT_EQ(r.box_caption, row.box_caption);
+    EXPECT_EQ(r.box_text, row.box_text);
   }
 }
 

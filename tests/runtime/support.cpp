@@ -150,6 +150,14 @@ std::vector<rt::WindowDef> test_definitions() {
   modal.title = "M";
   modal.events = {{rt::event::kCreated, "t_modal_created"}};
   defs.push_back(modal);
+
+  // A unit of a type nobody registered: the load must fail and leave nothing.
+  rt::WindowDef broken = modal;
+  broken.id = "t_broken";
+  broken.events.clear();
+  broken.units = {probe("ok", 0, 0, 10, 10), probe("bad", 0, 0, 10, 10)};
+  broken.units[1].type = "NoSuchType";
+  defs.push_back(broken);
   return defs;
 }
 

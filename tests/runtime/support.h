@@ -44,7 +44,7 @@ bool have_kit();
 
 // The program's windows and the tests' own: "t_plain" (caption, every window
 // event bound to "t_*" handlers, one probe "p1", a menu bar item and a hidden
-// one) and "t_modal".
+// one), "t_modal" and "t_broken" (a unit of an unregistered type).
 std::vector<rt::WindowDef> test_definitions();
 
 // Handler log: bind(name) makes the name's handler record "name" (and run
