@@ -48,11 +48,14 @@ namespace setting {
 inline constexpr const char* kCaption = "caption";
 // ChoiceboxEx: the ticked state when built (integer, 1 ticked, 0 not).
 inline constexpr const char* kChecked = "checked";
-// LabelEx: font face (text) and size in points (integer).
+// LabelEx (and the kit's other text units): font face (text) and size
+// (integer, the characters' height in pixels).
 inline constexpr const char* kFontName = "font_name";
 inline constexpr const char* kFontSize = "font_size";
 // LabelEx: the colour of the font's text effect (integer, COLORREF 0x00BBGGRR).
 inline constexpr const char* kEffectColor = "effect_color";
+// EditboxEx: the text when built.
+inline constexpr const char* kText = "text";
 // PictureEx: the picture's bytes (PNG or JPEG); absent: no picture.
 inline constexpr const char* kPicture = "picture";
 // MinutesboxEx and WindowEx: an icon picture (Bytes) kept but not drawn, and

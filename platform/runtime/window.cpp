@@ -66,7 +66,12 @@ namespace {
 
 using namespace detail;
 
-constexpr UINT kCloseMessage = WM_APP + 2;
+// Registered, so that no unit type subclassing a window can mistake it for
+// one of its own messages.
+UINT close_message() {
+  static const UINT msg = RegisterWindowMessageA("ForumCompanion.RuntimeClose");
+  return msg;
+}
 constexpr char kWindowClass[] = "ForumCompanionWindow";
 constexpr char kOwnerClass[] = "ForumCompanionOwner";
 
@@ -119,6 +124,10 @@ void report_place(WindowRecord* r) {
 }
 
 LRESULT handle(WindowRecord* r, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == close_message() && msg != 0) {
+    if (r->close_pending && r->hwnd != nullptr) close_now(r);
+    return 0;
+  }
   switch (msg) {
     case WM_WINDOWPOSCHANGED: {
       LRESULT res = DefWindowProcA(h, msg, wp, lp);
@@ -155,10 +164,8 @@ LRESULT handle(WindowRecord* r, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return 0;
       }
       break;
-    case kCloseMessage:
-      if (r->close_pending && r->hwnd != nullptr) close_now(r);
-      return 0;
     case WM_DESTROY:
+      r->events_live = false;  // no handler sees a window half torn down
       enable_after_modal(r);
       break;
     case WM_NCDESTROY:
@@ -452,7 +459,7 @@ void close_window(const std::string& id) {
   WindowRecord* r = find_window(id);
   if (r == nullptr || r->hwnd == nullptr || r->close_pending) return;
   r->close_pending = true;
-  if (!PostMessageA(r->hwnd, kCloseMessage, 0, 0)) r->close_pending = false;
+  if (!PostMessageA(r->hwnd, close_message(), 0, 0)) r->close_pending = false;
 }
 
 bool window_exists(const std::string& id) {
