@@ -66,8 +66,8 @@ int client_height(const std::string& id);
 // Window properties by number (definition.h, rt::prop):
 //   0 left, 1 top, 2 width, 3 height: the outer rectangle in screen pixels;
 //   5 visible (1/0; writing 1 shows and activates); 6 disabled; 8 title;
-//   18 state: reads 2 while minimised, 3 while maximised, else 0 (a hidden
-//      window gives the value last written); writing 0 restores, 1 restores
+//   18 state: reads 2 while minimised, 3 while maximised, else 0 (hidden or
+//      not); writing 0 restores, 1 restores
 //      and centres, 2 minimises, 3 maximises; on a hidden window a write only
 //      records the value, which decides how the window is next shown by a load;
 //   29 always on top (1/0), changed without moving, sizing or activating.

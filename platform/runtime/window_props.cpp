@@ -55,7 +55,8 @@ Value get_here(const std::string& id, int property) {
       return text;
     }
     case prop::kState:
-      if (!IsWindowVisible(h)) return std::int32_t{r->recorded_state};
+      // The window's real state, also while hidden; a value only recorded
+      // on a hidden window shows when a load shows the window.
       if (IsIconic(h)) return std::int32_t{state::kMinimised};
       if (IsZoomed(h)) return std::int32_t{state::kMaximised};
       return std::int32_t{state::kNormal};

@@ -191,11 +191,13 @@ TEST_F(Loading, PositionWritesRaiseMovedAndStateWritesAct) {
   EXPECT_FALSE(IsZoomed(plain()));
   EXPECT_EQ(rc.left, (GetSystemMetrics(SM_CXSCREEN) - 300) / 2);
 
-  // On a hidden window a state write is only recorded.
+  // On a hidden window a state write is only recorded; a read gives the
+  // window's real state.
   rt::set_window("t_plain", rt::prop::kVisible, 0);
   ASSERT_TRUE(rt::set_window("t_plain", rt::prop::kState, rt::state::kMinimised));
   EXPECT_FALSE(IsIconic(plain()));
-  EXPECT_EQ(rt::as_int(rt::get_window("t_plain", rt::prop::kState)), rt::state::kMinimised);
+  EXPECT_FALSE(IsWindowVisible(plain()));
+  EXPECT_EQ(rt::as_int(rt::get_window("t_plain", rt::prop::kState)), rt::state::kNormal);
 }
 
 TEST_F(Loading, TopmostChangesNeitherPlaceNorActivation) {
