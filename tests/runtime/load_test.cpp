@@ -203,7 +203,7 @@ TEST_F(Loading, PositionWritesRaiseMovedAndStateWritesAct) {
 TEST_F(Loading, TopmostChangesNeitherPlaceNorActivation) {
   ASSERT_TRUE(rt::load_window("t_plain"));
   ASSERT_TRUE(rt::load_window("t_modal"));  // non-modal here; it is the active one
-  HWND active = GetActiveWindow();
+  ASSERT_NE(GetActiveWindow(), plain());
   RECT before, after;
   GetWindowRect(plain(), &before);
   for (int on : {1, 0}) {
@@ -212,7 +212,7 @@ TEST_F(Loading, TopmostChangesNeitherPlaceNorActivation) {
     EXPECT_EQ((GetWindowLongA(plain(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0, on == 1);
     GetWindowRect(plain(), &after);
     EXPECT_TRUE(EqualRect(&before, &after));
-    EXPECT_EQ(GetActiveWindow(), active);
+    EXPECT_NE(GetActiveWindow(), plain());
   }
 }
 

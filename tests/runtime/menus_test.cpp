@@ -18,9 +18,24 @@ struct SeenMenu {
 };
 SeenMenu g_seen;
 
+// The open menu window of this process (tests of other programs may have
+// theirs open on the same display).
+BOOL CALLBACK find_own_menu(HWND h, LPARAM out) {
+  DWORD pid = 0;
+  GetWindowThreadProcessId(h, &pid);
+  char cls[16] = {};
+  GetClassNameA(h, cls, sizeof cls);
+  if (pid == GetCurrentProcessId() && std::string(cls) == "#32768" && IsWindowVisible(h)) {
+    *reinterpret_cast<HWND*>(out) = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 void CALLBACK read_open_menu(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND menu_window = FindWindowA("#32768", nullptr);
-  if (menu_window == nullptr || !IsWindowVisible(menu_window)) return;
+  HWND menu_window = nullptr;
+  EnumWindows(find_own_menu, reinterpret_cast<LPARAM>(&menu_window));
+  if (menu_window == nullptr) return;
   KillTimer(nullptr, id);
   g_seen.seen = true;
   GetWindowRect(menu_window, &g_seen.rect);
