@@ -2,12 +2,8 @@
 
 #include "companion/windows/definitions.h"
 
-#ifdef RUNTIME_TESTS_WITH_KIT
 #include "platform/kit/kit.h"
-#endif
-#ifdef RUNTIME_TESTS_WITH_WEBVIEW
 #include "platform/webview/webview.h"
-#endif
 
 namespace rtt {
 
@@ -24,10 +20,7 @@ Probe::Probe(const rt::UnitContext& ctx) : raise_(ctx.raise) {
   }();
   (void)cls;
   const rt::UnitDef& d = *ctx.def;
-  text_ = rt::as_text(d.settings.count(rt::setting::kCaption) ? d.settings.at(rt::setting::kCaption)
-                                                               : rt::Value{});
-  if (d.settings.count(rt::setting::kChecked)) number_ = rt::as_int(d.settings.at(rt::setting::kChecked));
-  hwnd_ = CreateWindowExA(0, "RuntimeTestProbe", text_.c_str(),
+  hwnd_ = CreateWindowExA(0, "RuntimeTestProbe", "",
                           WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, d.left, d.top, d.width,
                           d.height, ctx.parent, nullptr, GetModuleHandleA(nullptr), this);
 }
@@ -95,29 +88,10 @@ rt::UnitDef probe(const char* name, int left, int top, int width, int height,
 
 }  // namespace
 
-bool have_kit() {
-#ifdef RUNTIME_TESTS_WITH_KIT
-  return true;
-#else
-  return false;
-#endif
-}
-
 void register_unit_types() {
   rt::register_unit_type("Probe", make_probe);
-#ifdef RUNTIME_TESTS_WITH_KIT
   kit::register_unit_types();
-#else
-  for (const char* type :
-       {"WindowEx", "PictureEx", "MinutesboxEx", "LabelEx", "EditboxEx", "ChoiceboxEx"}) {
-    rt::register_unit_type(type, make_probe);
-  }
-#endif
-#ifdef RUNTIME_TESTS_WITH_WEBVIEW
   webview::register_double_unit_type();
-#else
-  rt::register_unit_type("webkit", make_probe);
-#endif
 }
 
 std::vector<rt::WindowDef> test_definitions() {

@@ -1,6 +1,5 @@
-// Shared pieces of the runtime tests: a probe unit type, stand-ins for the
-// kit and the web view until those are linked, test windows, a handler log
-// and a bounded message pump.
+// Shared pieces of the runtime tests: a probe unit type, test windows, a
+// handler log and a bounded message pump.
 #pragma once
 #include <windows.h>
 
@@ -37,10 +36,8 @@ class Probe : public rt::Unit {
   int number_ = 0;
 };
 
-// Registers "Probe", and the kit's and the web view's unit types: the real
-// ones when linked, probes in their place otherwise.
+// Registers "Probe", the kit's unit types and the web view's double.
 void register_unit_types();
-bool have_kit();
 
 // The program's windows and the tests' own: "t_plain" (caption, every window
 // event bound to "t_*" handlers, one probe "p1", a menu bar item and a hidden

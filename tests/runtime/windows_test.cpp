@@ -70,7 +70,6 @@ TEST_F(ProgramWindows, SettingsOfEachWindow) {
 }
 
 TEST_F(ProgramWindows, MainWindowSkinTakesTheWholeRectangle) {
-  if (!rtt::have_kit()) GTEST_SKIP() << "the kit is not linked: no skin to take the frame";
   ASSERT_TRUE(rt::load_window("main"));
   HWND h = rt::window_handle("main");
   RECT window, client;
