@@ -29,7 +29,7 @@ class ProgramDir {
   void write_cookie(const std::string& cookie) const;
   // Halbrek.ina: section "配置事件", one "真"/"假" per option.
   void write_settings(const std::vector<std::pair<std::string, bool>>& options) const;
-  // The file's bytes; nullopt-like empty flag through `exists`.
+  // The file's bytes (empty when it is missing); `exists` tells which.
   std::string read(const std::string& name, bool* exists = nullptr) const;
 
  private:
