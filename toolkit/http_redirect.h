@@ -1,5 +1,4 @@
-// Redirects that http_request follows itself (issue 3, mended against Part
-// 1.101).
+// Redirects that http_request follows itself.
 //
 // WinINet re-sends every header line that the caller added on each redirect
 // it follows, also to another host or port, so left to WinINet the login

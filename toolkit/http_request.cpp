@@ -15,7 +15,7 @@ static_assert(kFlagReload == INTERNET_FLAG_RELOAD && kFlagNeedFile == INTERNET_F
               kFlagNoAutoRedirect == INTERNET_FLAG_NO_AUTO_REDIRECT &&
               kFlagSecure == INTERNET_FLAG_SECURE &&
               kFlagIgnoreRedirectToHttps == INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS,
-              "the Part's flag values are WinINet's");
+              "our flag values are WinINet's");
 
 namespace {
 

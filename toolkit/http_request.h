@@ -6,7 +6,7 @@
 // cookie text sent as the Cookie line, and the answer's Set-Cookie values
 // picked up and merged back into that cookie text (merge_cookies).
 //
-// Two things differ from the Part, both mended on issue 3:
+// Two things go beyond plain WinINet use, both for safety:
 // - With a cookie text given, redirects are followed here rather than by
 //   WinINet, so the Cookie line goes only to the scheme, host and port of the
 //   URL asked for, and Set-Cookie values are taken (into answer_cookies and

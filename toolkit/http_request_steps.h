@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-// Request flags of the Part's table (the values of the INTERNET_FLAG_ names).
+// Request flags (the values of the INTERNET_FLAG_ names).
 inline constexpr std::uint32_t kFlagReload = 0x80000000;               // RELOAD
 inline constexpr std::uint32_t kFlagNeedFile = 0x10;                   // NEED_FILE
 inline constexpr std::uint32_t kFlagNoCookies = 0x80000;               // NO_COOKIES

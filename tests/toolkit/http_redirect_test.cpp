@@ -1,4 +1,4 @@
-// The mended redirects of issue 3: with a cookie text given, http_request
+// Redirects followed by the client itself: with a cookie text given, http_request
 // follows redirects itself and hands the Cookie line, and takes Set-Cookie
 // answers, only while every hop stays on the scheme, host and port asked for.
 #include "toolkit/http_redirect.h"
