@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "companion/windows/definitions.h"
+#include "companion/windows/skin_resources.h"
 #include "support.h"
 
 namespace {
@@ -192,6 +193,65 @@ TEST_F(ProgramWindows, OptionBoxesStartWithTheirDesignedTicks) {
     EXPECT_EQ(rt::get_unit("main", name, rt::prop::kChecked), rt::Value{ticked});
     EXPECT_EQ(rt::get_unit("main", name, rt::prop::kCaption), rt::Value{std::string(name)});
   }
+}
+
+TEST_F(ProgramWindows, OptionBoxClickRaisesItsHandlerOnceAProgramWriteNever) {
+  const std::pair<const char*, const char*> kBoxes[] = {
+      {"开机启动", "on_option_autostart"},   {"窗口菜单", "on_option_window_menu"},
+      {"窗口顶置", "on_option_topmost"},     {"随意移动", "on_option_free_move"},
+      {"限制移动", "on_option_restrict_move"}, {"自动签到", "on_option_auto_sign_in"}};
+  ASSERT_TRUE(rt::load_window("main"));
+  for (const auto& [box, handler] : kBoxes) {
+    SCOPED_TRACE(box);
+    g_log.clear();
+    // The handler sees the new state already in place.
+    static int seen_state;
+    static std::string name;
+    name = box;
+    seen_state = -1;
+    rtt::bind(handler, [](const rt::EventArgs&) {
+      seen_state = rt::as_int(rt::get_unit("main", name, rt::prop::kChecked));
+      return true;
+    });
+    int before = rt::as_int(rt::get_unit("main", box, rt::prop::kChecked));
+    SendMessageA(rt::unit_handle("main", box), BM_CLICK, 0, 0);
+    EXPECT_EQ(g_log, std::vector<std::string>{handler});
+    EXPECT_EQ(seen_state, 1 - before);
+    EXPECT_EQ(SendMessageA(rt::unit_handle("main", box), BM_GETCHECK, 0, 0), 1 - before);
+    ASSERT_TRUE(rt::set_unit("main", box, rt::prop::kChecked, before));
+    EXPECT_EQ(g_log.size(), 1u);
+    EXPECT_EQ(rt::as_int(rt::get_unit("main", box, rt::prop::kChecked)), before);
+  }
+}
+
+TEST(ProgramResources, SkinPicturesReachTheDefinitionsAndTheManifestAsksForAdministrator) {
+  HRSRC res = FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24) /* RT_MANIFEST */);
+  ASSERT_NE(res, nullptr);
+  std::string manifest(static_cast<const char*>(LockResource(LoadResource(nullptr, res))),
+                       SizeofResource(nullptr, res));
+  EXPECT_NE(manifest.find("level=\"requireAdministrator\""), std::string::npos);
+
+  const rt::WindowDef main = defs::main_window();
+  const rt::UnitDef& skin = main.units.at(0);
+  ASSERT_EQ(skin.type, "WindowEx");
+  const Bytes png_signature{0x89, 'P', 'N', 'G'};
+  for (const char* button : {"min", "max", "close"}) {
+    for (const char* state : {"normal", "hover", "pressed", "disabled"}) {
+      std::string key = rt::setting::button_key(button, state);
+      SCOPED_TRACE(key);
+      ASSERT_EQ(skin.settings.count(key), 1u);
+      Bytes picture = rt::as_bytes(skin.settings.at(key));
+      ASSERT_GE(picture.size(), 4u);
+      EXPECT_TRUE(std::equal(png_signature.begin(), png_signature.end(), picture.begin()));
+    }
+  }
+  // The group box's icon picture, a JPEG, kept by the skin and the group box.
+  Bytes jpeg = defs::resource_bytes(defs::kGroupIconResource);
+  ASSERT_GE(jpeg.size(), 2u);
+  EXPECT_EQ(jpeg[0], 0xFF);
+  EXPECT_EQ(jpeg[1], 0xD8);
+  EXPECT_EQ(rt::as_bytes(skin.settings.at(rt::setting::kIcon)), jpeg);
+  EXPECT_EQ(rt::as_bytes(main.units.at(2).settings.at(rt::setting::kIcon)), jpeg);
 }
 
 }  // namespace
