@@ -70,6 +70,14 @@ TEST_F(ProgramWindows, SettingsOfEachWindow) {
   }
 }
 
+TEST_F(ProgramWindows, FixedLoginWindowStillMaximisesAndReportsItsNewSize) {
+  ASSERT_TRUE(rt::load_window("login"));
+  rtt::bind("on_login_window_resized");
+  SendMessageA(rt::window_handle("login"), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  EXPECT_TRUE(IsZoomed(rt::window_handle("login")));
+  EXPECT_EQ(g_log, std::vector<std::string>{"on_login_window_resized"});
+}
+
 TEST_F(ProgramWindows, MainWindowSkinTakesTheWholeRectangle) {
   ASSERT_TRUE(rt::load_window("main"));
   HWND h = rt::window_handle("main");
