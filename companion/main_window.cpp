@@ -1,20 +1,14 @@
 // The main window's handlers.
 //
-// Telling a close request from the end of the Windows session: the runtime
-// raises the same may-close event for WM_CLOSE and for WM_QUERYENDSESSION.
-// A close request must only hide the window, but refusing the end-session
-// query would keep the user's machine from logging off or shutting down. Two
-// thread hooks (WH_CALLWNDPROC before, WH_CALLWNDPROCRET after) see every
-// message sent to the main window around its procedure, so the may-close
-// handler knows when it is answering the end-session query. When the session
-// then really ends (WM_ENDSESSION with TRUE) the program ends normally, with
-// its clean-up, before Windows ends the process.
+// A close request only hides the window, but Windows' end-session query is
+// answered yes: refusing it would keep the user's machine from logging off or
+// shutting down. The runtime tells the two apart by the may-close event's
+// argument, and ends the program properly when the session really ends.
 #include "companion/main_window.h"
 
 #include <windows.h>
 
 #include <algorithm>
-#include <utility>
 
 #include "companion/options.h"
 #include "companion/windows/definitions.h"
@@ -30,69 +24,6 @@ constexpr const char* kDragHandlers[] = {
 };
 
 MenuPopup g_menu_popup;  // empty: the runtime's pop-up
-
-// > 0 while the main window is answering Windows' end-session query. Only the
-// UI thread's own hooks and handlers touch it.
-int g_end_session_queries = 0;
-
-class UniqueHook {
- public:
-  explicit UniqueHook(HHOOK hook) : hook_(hook) {}
-  UniqueHook(UniqueHook&& o) noexcept : hook_(std::exchange(o.hook_, nullptr)) {}
-  UniqueHook(const UniqueHook&) = delete;
-  UniqueHook& operator=(const UniqueHook&) = delete;
-  UniqueHook& operator=(UniqueHook&&) = delete;
-  ~UniqueHook() {
-    if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
-  }
-
- private:
-  HHOOK hook_;
-};
-
-bool is_main_window(HWND window) {
-  return window != nullptr && window == rt::window_handle(defs::kMain);
-}
-
-LRESULT CALLBACK before_sent_message(int code, WPARAM wparam, LPARAM lparam) {
-  try {
-    if (code == HC_ACTION) {
-      const auto& sent = *reinterpret_cast<const CWPSTRUCT*>(lparam);
-      if (sent.message == WM_QUERYENDSESSION && is_main_window(sent.hwnd)) {
-        ++g_end_session_queries;
-      } else if (sent.message == WM_ENDSESSION && sent.wParam != FALSE &&
-                 is_main_window(sent.hwnd)) {
-        // Windows ends the process once this message has been answered.
-        rt::end_program(0);
-      }
-    }
-  } catch (...) {
-    // Nothing may leave a hook procedure.
-  }
-  return CallNextHookEx(nullptr, code, wparam, lparam);
-}
-
-LRESULT CALLBACK after_sent_message(int code, WPARAM wparam, LPARAM lparam) {
-  try {
-    if (code == HC_ACTION) {
-      const auto& sent = *reinterpret_cast<const CWPRETSTRUCT*>(lparam);
-      if (sent.message == WM_QUERYENDSESSION && g_end_session_queries > 0 &&
-          is_main_window(sent.hwnd)) {
-        --g_end_session_queries;
-      }
-    }
-  } catch (...) {
-  }
-  return CallNextHookEx(nullptr, code, wparam, lparam);
-}
-
-void watch_end_session() {
-  // Thread hooks of the UI thread, kept for the whole process.
-  static const UniqueHook before(
-      SetWindowsHookExA(WH_CALLWNDPROC, before_sent_message, nullptr, GetCurrentThreadId()));
-  static const UniqueHook after(
-      SetWindowsHookExA(WH_CALLWNDPROCRET, after_sent_message, nullptr, GetCurrentThreadId()));
-}
 
 int main_window_int(int property) { return rt::as_int(rt::get_window(defs::kMain, property)); }
 
@@ -123,8 +54,8 @@ void bind(const char* name, Fn fn) {
 
 }  // namespace
 
-bool on_main_window_close_query() {
-  if (g_end_session_queries > 0) return true;
+bool on_main_window_close_query(int reason) {
+  if (reason == rt::close_reason::kEndSession) return true;
   set_main_window(rt::prop::kState, rt::state::kMinimised);
   return false;
 }
@@ -176,7 +107,10 @@ void set_menu_popup_for_tests(MenuPopup popup) { g_menu_popup = std::move(popup)
 
 void register_main_window_handlers() {
   rt::bind_handler("on_main_window_close_query",
-                   [](const rt::EventArgs&) { return on_main_window_close_query(); });
+                   [](const rt::EventArgs& args) {
+                     return on_main_window_close_query(args.empty() ? rt::close_reason::kCloseRequest
+                                                                    : rt::as_int(args[0]));
+                   });
   bind("on_main_window_moved", on_main_window_moved);
   bind("on_main_window_right_button", on_main_window_right_button);
   bind("on_menu_hide", on_menu_hide);
@@ -184,5 +118,4 @@ void register_main_window_handlers() {
   bind("on_tray_menu_window", on_tray_menu_window);
   bind("on_tray_menu_exit", on_tray_menu_exit);
   for (const char* name : kDragHandlers) bind(name, drag_main_window);
-  watch_end_session();
 }

@@ -10,8 +10,9 @@
 
 // May-close: a close request minimises the window (and so hides it) and is
 // refused. Windows' end-session query is answered yes, so the window never
-// keeps the user's machine from logging off or shutting down.
-bool on_main_window_close_query();
+// keeps the user's machine from logging off or shutting down. `reason` is the
+// event's rt::close_reason.
+bool on_main_window_close_query(int reason);
 // Moved: a minimised window becomes hidden in normal state; with 限制移动
 // ticked the left edge is kept between 0 and screen width - window width
 // (0 when the window is wider than the screen).

@@ -13,6 +13,7 @@ namespace rt {
 namespace event {
 constexpr int kCreated = 0;          // window
 constexpr int kMayClose = 1;         // window; answering false refuses
+                                     // args {close_reason}
 constexpr int kMoved = 3;            // window
 constexpr int kResized = 4;          // window
 constexpr int kRightButton = -4;     // window or unit (x, y, keys); false keeps the press away
@@ -22,6 +23,12 @@ constexpr int kStateChanged = 0;     // ChoiceboxEx; raised after a user's click
 constexpr int kLabelMouseMove = 1;   // LabelEx (x, y)
 constexpr int kPictureMouseMove = 0; // PictureEx (x, y)
 }  // namespace event
+
+// Why the may-close event asks (its one argument).
+namespace close_reason {
+constexpr int kCloseRequest = 0;  // WM_CLOSE: the user or a program asks the window to close
+constexpr int kEndSession = 1;    // WM_QUERYENDSESSION: Windows asks before log-off or shut-down
+}  // namespace close_reason
 
 // Property numbers shared by windows and units; a type's own start at 8.
 namespace prop {

@@ -135,11 +135,16 @@ LRESULT handle(WindowRecord* r, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
       return res;
     }
     case WM_CLOSE:
-      if (!raise_window(r, event::kMayClose)) return 0;
+      if (!raise_window(r, event::kMayClose, {close_reason::kCloseRequest})) return 0;
       if (r->hwnd != nullptr) close_now(r);
       return 0;
     case WM_QUERYENDSESSION:
-      return raise_window(r, event::kMayClose) ? TRUE : FALSE;
+      return raise_window(r, event::kMayClose, {close_reason::kEndSession}) ? TRUE : FALSE;
+    case WM_ENDSESSION:
+      // Windows ends the process once this has been answered: end the program
+      // properly first, so its clean-up runs.
+      if (wp != FALSE) end_program(0);
+      return 0;
     case WM_RBUTTONDOWN:
       if (!raise_window(r, event::kRightButton,
                         {GET_X_LPARAM(lp), GET_Y_LPARAM(lp), static_cast<std::int32_t>(wp)})) {

@@ -19,7 +19,9 @@
 //
 // Events after the load: moved after every change of the window's position
 // (minimising and restoring included), resized after every change of its
-// size; may-close for every WM_CLOSE and WM_QUERYENDSESSION (false refuses);
+// size; may-close for every WM_CLOSE and WM_QUERYENDSESSION (false refuses;
+// its argument, rt::close_reason, tells the two apart); WM_ENDSESSION that
+// ends the session ends the program (exit code 0, clean-up run);
 // right button (x, y, MK_* keys) for a press on the window's own surface
 // (false keeps it from the default handling). Writes by the program to a
 // window's properties raise these events as the user's changes would.

@@ -138,12 +138,19 @@ TEST_F(Loading, CloseFromAHandlerIsCarriedOutAfterItReturns) {
 
 TEST_F(Loading, MayCloseAnswersCloseRequestsAndEndOfSession) {
   static bool allow = false;
-  bind("t_may_close", [](const rt::EventArgs&) { return allow; });
+  static std::vector<std::int32_t> reasons;
+  bind("t_may_close", [](const rt::EventArgs& args) {
+    reasons.push_back(args.empty() ? -1 : rt::as_int(args[0]));
+    return allow;
+  });
   ASSERT_TRUE(rt::load_window("t_plain"));
   allow = false;
   SendMessageA(plain(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(rt::window_exists("t_plain"));
   EXPECT_EQ(SendMessageA(plain(), WM_QUERYENDSESSION, 0, 0), FALSE);
+  // The handler can tell a close request from the end-session query.
+  EXPECT_EQ(reasons, (std::vector<std::int32_t>{rt::close_reason::kCloseRequest,
+                                                rt::close_reason::kEndSession}));
   allow = true;
   EXPECT_EQ(SendMessageA(plain(), WM_QUERYENDSESSION, 0, 0), TRUE);
   SendMessageA(plain(), WM_CLOSE, 0, 0);
