@@ -7,7 +7,7 @@
 
 #include "platform/kit/gdi.h"
 #include "platform/kit/skin.h"
-#include "platform/kit/unit_window.h"
+#include "platform/kit/text_unit.h"
 #include "platform/kit/units.h"
 #include "platform/runtime/definition.h"
 
@@ -17,39 +17,27 @@ namespace {
 constexpr int kBox = 13;     // the tick box's side in pixels
 constexpr int kGap = 5;      // between box and caption
 
-class ChoiceboxEx final : public UnitWindow {
+class ChoiceboxEx final : public TextUnit {
  public:
-  explicit ChoiceboxEx(const rt::UnitContext& context) : UnitWindow(context) {
+  explicit ChoiceboxEx(const rt::UnitContext& context)
+      : TextUnit(context, rt::prop::kCaption) {
     const rt::UnitDef& def = *context.def;
     checked_ = setting_int(def, rt::setting::kChecked, 0) != 0;
-    font_ = kit_font(setting_text(def, rt::setting::kFontName, skin::kDefaultFace),
-                     setting_int(def, rt::setting::kFontSize, skin::kDefaultFontSize));
+    font_ = setting_font(def);
     create(context, "KitChoicebox", 0);
     set_text(setting_text(def, rt::setting::kCaption));
   }
 
   bool get(int property, rt::Value& out) const override {
-    if (property == rt::prop::kCaption) {
-      out = text();
-      return true;
-    }
-    if (property == rt::prop::kChecked) {
-      out = std::int32_t{checked_ ? 1 : 0};
-      return true;
-    }
-    return false;
+    if (property != rt::prop::kChecked) return TextUnit::get(property, out);
+    out = std::int32_t{checked_ ? 1 : 0};
+    return true;
   }
 
   bool set(int property, const rt::Value& value) override {
-    if (property == rt::prop::kCaption) {
-      set_text(rt::as_text(value));
-      return true;
-    }
-    if (property == rt::prop::kChecked) {
-      set_checked(rt::as_int(value) != 0);
-      return true;
-    }
-    return false;
+    if (property != rt::prop::kChecked) return TextUnit::set(property, value);
+    set_checked(rt::as_int(value) != 0);
+    return true;
   }
 
  protected:
@@ -97,12 +85,10 @@ class ChoiceboxEx final : public UnitWindow {
         hover_ = false;
         InvalidateRect(hwnd_, nullptr, FALSE);
         return 0;
-      case WM_RBUTTONDOWN:
-      case WM_RBUTTONUP:
-        pass_press_to_window(message, wparam, lparam);
-        return 0;
     }
-    return UnitWindow::on_message(message, wparam, lparam);
+    // Its own left presses never get here: they are the box's clicks.
+    if (pass_press_to_window(message, wparam, lparam)) return 0;
+    return TextUnit::on_message(message, wparam, lparam);
   }
 
  private:

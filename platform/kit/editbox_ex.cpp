@@ -5,7 +5,7 @@
 // page), with lone line feeds made into the CR LF pairs an edit needs.
 #include "platform/kit/gdi.h"
 #include "platform/kit/skin.h"
-#include "platform/kit/unit_window.h"
+#include "platform/kit/text_unit.h"
 #include "platform/kit/units.h"
 #include "platform/runtime/definition.h"
 
@@ -27,9 +27,9 @@ HBRUSH face_brush() {
   return brush.get();
 }
 
-class EditboxEx final : public UnitWindow {
+class EditboxEx final : public TextUnit {
  public:
-  explicit EditboxEx(const rt::UnitContext& context) : UnitWindow(context) {
+  explicit EditboxEx(const rt::UnitContext& context) : TextUnit(context, rt::prop::kText) {
     const rt::UnitDef& def = *context.def;
     create(context, "KitEditbox", WS_CLIPCHILDREN);
     if (!hwnd_) return;
@@ -46,24 +46,9 @@ class EditboxEx final : public UnitWindow {
       return;
     }
     SendMessageW(edit_, EM_SETLIMITTEXT, 0, 0);
-    SendMessageW(edit_, WM_SETFONT,
-                 reinterpret_cast<WPARAM>(kit_font(setting_text(def, rt::setting::kFontName, skin::kDefaultFace),
-                                                   setting_int(def, rt::setting::kFontSize, skin::kDefaultFontSize))),
-                 FALSE);
+    SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(setting_font(def)), FALSE);
     SendMessageW(edit_, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELONG(4, 4));
     set_text(setting_text(def, "text"));
-  }
-
-  bool get(int property, rt::Value& out) const override {
-    if (property != rt::prop::kText) return false;
-    out = text();
-    return true;
-  }
-
-  bool set(int property, const rt::Value& value) override {
-    if (property != rt::prop::kText) return false;
-    set_text(rt::as_text(value));
-    return true;
   }
 
  protected:
@@ -85,7 +70,7 @@ class EditboxEx final : public UnitWindow {
           MoveWindow(edit_, 1, 1, LOWORD(lparam) - 2, HIWORD(lparam) - 2, TRUE);
         return 0;
     }
-    return UnitWindow::on_message(message, wparam, lparam);
+    return TextUnit::on_message(message, wparam, lparam);
   }
 
   // The edit covers all but the one-pixel outline.

@@ -3,49 +3,31 @@
 
 #include "platform/kit/gdi.h"
 #include "platform/kit/skin.h"
-#include "platform/kit/unit_window.h"
+#include "platform/kit/text_unit.h"
 #include "platform/kit/units.h"
 #include "platform/runtime/definition.h"
 
 namespace kit {
 namespace {
 
-class LabelEx final : public UnitWindow {
+class LabelEx final : public TextUnit {
  public:
-  explicit LabelEx(const rt::UnitContext& context) : UnitWindow(context) {
+  explicit LabelEx(const rt::UnitContext& context) : TextUnit(context, rt::prop::kCaption) {
     const rt::UnitDef& def = *context.def;
-    font_ = kit_font(setting_text(def, rt::setting::kFontName, skin::kDefaultFace),
-                     setting_int(def, rt::setting::kFontSize, skin::kDefaultFontSize));
+    font_ = setting_font(def);
     create(context, "KitLabel", 0);
     set_text(setting_text(def, rt::setting::kCaption));
   }
 
-  bool get(int property, rt::Value& out) const override {
-    if (property != rt::prop::kCaption) return false;
-    out = text();
-    return true;
-  }
-
-  bool set(int property, const rt::Value& value) override {
-    if (property != rt::prop::kCaption) return false;
-    set_text(rt::as_text(value));
-    return true;
-  }
-
  protected:
   LRESULT on_message(UINT message, WPARAM wparam, LPARAM lparam) override {
-    switch (message) {
-      case WM_MOUSEMOVE:
-        raise(rt::event::kLabelMouseMove, {std::int32_t{GET_X_LPARAM(lparam)},
-                                           std::int32_t{GET_Y_LPARAM(lparam)}});
-        return 0;
-      case WM_LBUTTONDOWN:
-      case WM_RBUTTONDOWN:
-      case WM_RBUTTONUP:
-        pass_press_to_window(message, wparam, lparam);
-        return 0;
+    if (message == WM_MOUSEMOVE) {
+      raise(rt::event::kLabelMouseMove, {std::int32_t{GET_X_LPARAM(lparam)},
+                                         std::int32_t{GET_Y_LPARAM(lparam)}});
+      return 0;
     }
-    return UnitWindow::on_message(message, wparam, lparam);
+    if (pass_press_to_window(message, wparam, lparam)) return 0;
+    return TextUnit::on_message(message, wparam, lparam);
   }
 
   void paint(HDC dc, const RECT& client) override {

@@ -3,7 +3,7 @@
 // Its icon settings are kept as given and not drawn.
 #include "platform/kit/gdi.h"
 #include "platform/kit/skin.h"
-#include "platform/kit/unit_window.h"
+#include "platform/kit/text_unit.h"
 #include "platform/kit/units.h"
 #include "platform/runtime/definition.h"
 
@@ -12,42 +12,24 @@ namespace {
 
 constexpr int kHeadingHeight = 18;  // a 12-point heading's line
 
-class MinutesboxEx final : public UnitWindow {
+class MinutesboxEx final : public TextUnit {
  public:
-  explicit MinutesboxEx(const rt::UnitContext& context) : UnitWindow(context) {
+  explicit MinutesboxEx(const rt::UnitContext& context)
+      : TextUnit(context, rt::prop::kCaption) {
     const rt::UnitDef& def = *context.def;
     icon_ = setting_bytes(def, rt::setting::kIcon);
     icon_width_ = setting_int(def, rt::setting::kIconWidth, 0);
     icon_height_ = setting_int(def, rt::setting::kIconHeight, 0);
-    font_ = kit_font(setting_text(def, rt::setting::kFontName, skin::kDefaultFace),
-                     setting_int(def, rt::setting::kFontSize, skin::kDefaultFontSize));
+    font_ = setting_font(def);
     // Clip the units inside, so the box's painting never covers them.
     create(context, "KitGroupbox", WS_CLIPCHILDREN);
     set_text(setting_text(def, rt::setting::kCaption));
   }
 
-  bool get(int property, rt::Value& out) const override {
-    if (property != rt::prop::kCaption) return false;
-    out = text();
-    return true;
-  }
-
-  bool set(int property, const rt::Value& value) override {
-    if (property != rt::prop::kCaption) return false;
-    set_text(rt::as_text(value));
-    return true;
-  }
-
  protected:
   LRESULT on_message(UINT message, WPARAM wparam, LPARAM lparam) override {
-    switch (message) {
-      case WM_LBUTTONDOWN:
-      case WM_RBUTTONDOWN:
-      case WM_RBUTTONUP:
-        pass_press_to_window(message, wparam, lparam);
-        return 0;
-    }
-    return UnitWindow::on_message(message, wparam, lparam);
+    if (pass_press_to_window(message, wparam, lparam)) return 0;
+    return TextUnit::on_message(message, wparam, lparam);
   }
 
  private:

@@ -47,12 +47,8 @@ class PictureEx final : public UnitWindow {
         raise(rt::event::kPictureMouseMove, {std::int32_t{GET_X_LPARAM(lparam)},
                                              std::int32_t{GET_Y_LPARAM(lparam)}});
         return 0;
-      case WM_LBUTTONDOWN:
-      case WM_RBUTTONDOWN:
-      case WM_RBUTTONUP:
-        pass_press_to_window(message, wparam, lparam);
-        return 0;
     }
+    if (pass_press_to_window(message, wparam, lparam)) return 0;
     return UnitWindow::on_message(message, wparam, lparam);
   }
 

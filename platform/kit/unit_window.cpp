@@ -3,6 +3,8 @@
 #include <windowsx.h>
 
 #include "platform/kit/gdi.h"
+#include "platform/kit/skin.h"
+#include "platform/runtime/definition.h"
 
 #include <algorithm>
 #include <cstring>
@@ -63,12 +65,15 @@ void UnitWindow::raise(int event, const rt::EventArgs& args) const {
   if (handler) handler(event, args);
 }
 
-void UnitWindow::pass_press_to_window(UINT message, WPARAM wparam, LPARAM lparam) const {
+bool UnitWindow::pass_press_to_window(UINT message, WPARAM wparam, LPARAM lparam) const {
+  if (message != WM_LBUTTONDOWN && message != WM_RBUTTONDOWN && message != WM_RBUTTONUP)
+    return false;
   HWND root = GetAncestor(hwnd_, GA_ROOT);
-  if (!root || root == hwnd_) return;
+  if (!root || root == hwnd_) return true;
   POINT pt = {GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
   MapWindowPoints(hwnd_, root, &pt, 1);
   SendMessageA(root, message, wparam, MAKELPARAM(pt.x, pt.y));
+  return true;
 }
 
 void UnitWindow::set_text(const std::string& text) {
@@ -147,6 +152,11 @@ Bytes setting_bytes(const rt::UnitDef& def, const std::string& key) {
   if (it == def.settings.end()) return {};
   if (auto p = std::get_if<Bytes>(&it->second)) return *p;
   return {};
+}
+
+HFONT setting_font(const rt::UnitDef& def) {
+  return kit_font(setting_text(def, rt::setting::kFontName, skin::kDefaultFace),
+                  setting_int(def, rt::setting::kFontSize, skin::kDefaultFontSize));
 }
 
 }  // namespace kit

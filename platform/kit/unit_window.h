@@ -44,8 +44,10 @@ class UnitWindow : public rt::Unit {
   // Hands a button press on a passive unit to the top-level window, as if
   // the press had landed on the window's own surface: dragging by any point
   // and the window's right-button menu work over labels, pictures and
-  // group boxes too.
-  void pass_press_to_window(UINT message, WPARAM wparam, LPARAM lparam) const;
+  // group boxes too. True when `message` is such a press (left button down,
+  // right button down or up), which the unit then answers with 0; false for
+  // any other message, which it leaves alone.
+  bool pass_press_to_window(UINT message, WPARAM wparam, LPARAM lparam) const;
 
   // The unit's text (a caption, a text box's text) as GBK bytes. The unit
   // answers WM_GETTEXT from it byte for byte, whatever the system's code
@@ -68,5 +70,8 @@ int setting_int(const rt::UnitDef& def, const std::string& key, int fallback);
 std::string setting_text(const rt::UnitDef& def, const std::string& key,
                          const std::string& fallback = {});
 Bytes setting_bytes(const rt::UnitDef& def, const std::string& key);
+// The font of the definition's font face and size settings, the skin's
+// default for either when absent.
+HFONT setting_font(const rt::UnitDef& def);
 
 }  // namespace kit
