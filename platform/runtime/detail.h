@@ -83,6 +83,10 @@ void destroy_all_windows();
 bool raise_window(WindowRecord* w, int event, const EventArgs& args = {});
 // units.cpp: builds one unit of the window; false when it cannot be built.
 bool create_unit(WindowRecord* w, const UnitDef& def);
+// place.cpp: moves or sizes `h` so that one place property (kLeft, kTop,
+// kWidth or kHeight) becomes `value`, the rest kept as in `rect`, its
+// rectangle in the coordinates SetWindowPos takes for it.
+bool set_place(HWND h, const RECT& rect, int property, int value);
 // menu.cpp
 HMENU build_menu_bar(const WindowDef& def);
 void run_menu_item(const WindowDef& def, int command);

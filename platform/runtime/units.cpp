@@ -116,18 +116,9 @@ bool set_here(const std::string& window, const std::string& unit, int property,
     case prop::kLeft:
     case prop::kTop:
     case prop::kWidth:
-    case prop::kHeight: {
-      RECT rc = place_of(h);
-      int x = rc.left, y = rc.top, w = rc.right - rc.left, ht = rc.bottom - rc.top;
-      int v = as_int(value);
-      if (property == prop::kLeft) x = v;
-      if (property == prop::kTop) y = v;
-      if (property == prop::kWidth) w = v;
-      if (property == prop::kHeight) ht = v;
-      UINT keep = property <= prop::kTop ? SWP_NOSIZE : SWP_NOMOVE;
-      done = SetWindowPos(h, nullptr, x, y, w, ht, keep | SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
+    case prop::kHeight:
+      done = set_place(h, place_of(h), property, as_int(value));
       break;
-    }
     case prop::kTag:
       u->tag = as_text(value);
       done = true;

@@ -77,14 +77,7 @@ bool set_here(const std::string& id, int property, const Value& value) {
     case prop::kHeight: {
       RECT rc;
       GetWindowRect(h, &rc);
-      int x = rc.left, y = rc.top, w = rc.right - rc.left, ht = rc.bottom - rc.top;
-      int v = as_int(value);
-      if (property == prop::kLeft) x = v;
-      if (property == prop::kTop) y = v;
-      if (property == prop::kWidth) w = v;
-      if (property == prop::kHeight) ht = v;
-      UINT keep = property <= prop::kTop ? SWP_NOSIZE : SWP_NOMOVE;
-      return SetWindowPos(h, nullptr, x, y, w, ht, keep | SWP_NOZORDER | SWP_NOACTIVATE) != FALSE;
+      return set_place(h, rc, property, as_int(value));
     }
     case prop::kTag:
       r->tag = as_text(value);
