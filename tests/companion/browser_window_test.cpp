@@ -17,6 +17,7 @@
 #include "platform/kit/kit.h"
 #include "platform/runtime/runtime.h"
 #include "platform/webview/webview_double.h"
+#include "shared/open_menu.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ using Call = webview::WebViewDouble::Call;
 using Op = webview::WebViewDouble::Op;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
+using open_menu::g_seen;
+using open_menu::SeenMenu;
 
 constexpr char kBase[] = "https://bbs.example.com";
 constexpr char kNotices[] = "https://bbs.example.com/home.php?mod=space&do=notice";
@@ -223,38 +226,6 @@ TEST_F(BrowserWindow, ViewKeepsFillingTheWindowAndTheTitleFollowsThePage) {
   }
 }
 
-// The open pop-up read from its menu window by a timer inside the menu's own
-// loop, which then picks an item with the keyboard (or dismisses the menu).
-struct SeenMenu {
-  bool seen = false;
-  std::vector<std::string> items;
-  POINT at{};
-  int pick = -1;
-};
-SeenMenu g_seen;
-
-void CALLBACK read_open_menu(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND menu_window = FindWindowA("#32768", nullptr);
-  if (menu_window == nullptr || !IsWindowVisible(menu_window)) return;
-  KillTimer(nullptr, id);
-  g_seen.seen = true;
-  RECT r{};
-  GetWindowRect(menu_window, &r);
-  g_seen.at = {r.left, r.top};
-  auto menu = reinterpret_cast<HMENU>(SendMessageA(menu_window, MN_GETHMENU, 0, 0));
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    char text[64] = {};
-    GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
-    g_seen.items.push_back(text);
-  }
-  if (g_seen.pick < 0) {
-    PostMessageA(menu_window, WM_KEYDOWN, VK_ESCAPE, 0);
-    return;
-  }
-  for (int i = 0; i <= g_seen.pick; ++i) PostMessageA(menu_window, WM_KEYDOWN, VK_DOWN, 0);
-  PostMessageA(menu_window, WM_KEYDOWN, VK_RETURN, 0);
-}
-
 TEST_F(BrowserWindow, RightButtonPopsUpTheMenuAtTheCursorAndKeepsThePressFromThePage) {
   open_browser_window(kNotices, "");
   ASSERT_NE(view(), nullptr);
@@ -273,13 +244,13 @@ TEST_F(BrowserWindow, RightButtonPopsUpTheMenuAtTheCursorAndKeepsThePressFromThe
     SetCursorPos(300, 200);
     g_seen = SeenMenu{};
     g_seen.pick = row.pick;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 20, read_open_menu);
+    const UINT_PTR timer = SetTimer(nullptr, 0, 20, open_menu::read_open_menu);
     EXPECT_FALSE(view()->fire_right_button(10, 10));
     KillTimer(nullptr, timer);
     ASSERT_TRUE(g_seen.seen);
     EXPECT_THAT(g_seen.items, ElementsAre("前进", "后退", "刷新"));
-    EXPECT_EQ(g_seen.at.x, 303);
-    EXPECT_EQ(g_seen.at.y, 203);
+    EXPECT_EQ(g_seen.rect.left, 303);
+    EXPECT_EQ(g_seen.rect.top, 203);
     std::vector<Op> ops;
     for (std::size_t i = calls_before; i < view()->calls().size(); ++i) {
       ops.push_back(view()->calls()[i].op);

@@ -2,56 +2,15 @@
 // while it is open, and the menu bar of a window with a caption.
 #include <gtest/gtest.h>
 
+#include "shared/open_menu.h"
 #include "support.h"
 
 namespace {
 
+using open_menu::g_seen;
+using open_menu::read_open_menu;
+using open_menu::SeenMenu;
 using rtt::g_log;
-
-// What the open menu showed, read by a timer inside the menu's own loop,
-// which then picks an item with the keyboard (or closes the menu).
-struct SeenMenu {
-  bool seen = false;
-  std::vector<std::string> items;
-  RECT rect{};
-  int pick = -1;  // index to choose, -1: dismiss
-};
-SeenMenu g_seen;
-
-// The open menu window of this process (tests of other programs may have
-// theirs open on the same display).
-BOOL CALLBACK find_own_menu(HWND h, LPARAM out) {
-  DWORD pid = 0;
-  GetWindowThreadProcessId(h, &pid);
-  char cls[16] = {};
-  GetClassNameA(h, cls, sizeof cls);
-  if (pid == GetCurrentProcessId() && std::string(cls) == "#32768" && IsWindowVisible(h)) {
-    *reinterpret_cast<HWND*>(out) = h;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-void CALLBACK read_open_menu(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND menu_window = nullptr;
-  EnumWindows(find_own_menu, reinterpret_cast<LPARAM>(&menu_window));
-  if (menu_window == nullptr) return;
-  KillTimer(nullptr, id);
-  g_seen.seen = true;
-  GetWindowRect(menu_window, &g_seen.rect);
-  auto menu = reinterpret_cast<HMENU>(SendMessageA(menu_window, MN_GETHMENU, 0, 0));
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    char text[64] = {};
-    GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
-    g_seen.items.push_back(text);
-  }
-  if (g_seen.pick < 0) {
-    PostMessageA(menu_window, WM_KEYDOWN, VK_ESCAPE, 0);
-    return;
-  }
-  for (int i = 0; i <= g_seen.pick; ++i) PostMessageA(menu_window, WM_KEYDOWN, VK_DOWN, 0);
-  PostMessageA(menu_window, WM_KEYDOWN, VK_RETURN, 0);
-}
 
 class Menus : public testing::Test {
  protected:
