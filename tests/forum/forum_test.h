@@ -6,11 +6,14 @@
 
 #include "forum/forum_client.h"
 
+// The check and the reset, for a fixture that cannot derive from ForumTest.
+inline void require_forum() {
+  ASSERT_TRUE(forum::available())
+      << "FORUM_PORT is not set: run this exe through tests/forum/with_forum.py";
+  ASSERT_TRUE(forum::reset());
+}
+
 class ForumTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(forum::available())
-        << "FORUM_PORT is not set: run this exe through tests/forum/with_forum.py";
-    ASSERT_TRUE(forum::reset());
-  }
+  void SetUp() override { require_forum(); }
 };

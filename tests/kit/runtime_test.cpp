@@ -4,18 +4,14 @@
 
 #include "platform/kit/kit.h"
 #include "platform/runtime/runtime.h"
+#include "support.h"
 
 namespace {
 
 rt::UnitDef unit(const char* type, const char* name, const char* parent, int left, int top, int w, int h) {
-  rt::UnitDef u;
-  u.type = type;
+  rt::UnitDef u = kit_test::unit_def(type, left, top, w, h);
   u.name = name;
   u.parent = parent;
-  u.left = left;
-  u.top = top;
-  u.width = w;
-  u.height = h;
   return u;
 }
 

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "forum/forum_client.h"
+#include "forum/forum_test.h"
 #include "platform/runtime/program.h"
 #include "platform/webview/com_ptr.h"
 #include "platform/webview/cookie_store.h"
@@ -240,9 +240,7 @@ TEST_F(BrowserUnitTest, GoesAwayCleanlyWhicheverGoesFirstTheUnitOrItsWindow) {
 class BrowserUnitRequestTest : public BrowserUnitTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(forum::available())
-        << "FORUM_PORT is not set: run this exe through tests/forum/with_forum.py";
-    ASSERT_TRUE(forum::reset());
+    ASSERT_NO_FATAL_FAILURE(require_forum());
     BrowserUnitTest::SetUp();
   }
 
