@@ -28,24 +28,10 @@ class Canvas:
         self.px = [[list(bg) for _ in range(w)] for _ in range(h)]
 
     def paint(self, inside, colour, alpha=1.0):
-        r, g, b = colour
         for y in range(self.h):
-            for x in range(self.w):
-                hits = 0
-                for sy in range(SS):
-                    for sx in range(SS):
-                        if inside(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS):
-                            hits += 1
-                if not hits:
-                    continue
-                a = alpha * hits / (SS * SS)
-                d = self.px[y][x]
-                out_a = a + d[3] * (1 - a)
-                for i, c in enumerate((r, g, b)):
-                    d[i] = (c * a + d[i] * d[3] * (1 - a)) / out_a if out_a else 0
-                d[3] = out_a
+            self.paint_rows(inside, colour, y, alpha)
 
-    def paint_rows(self, inside, colour, row):
+    def paint_rows(self, inside, colour, row, alpha=1.0):
         """Paints one row only: gradients change colour row by row."""
         r, g, b = colour
         y = row
@@ -57,7 +43,7 @@ class Canvas:
                         hits += 1
             if not hits:
                 continue
-            a = hits / (SS * SS)
+            a = alpha * hits / (SS * SS)
             d = self.px[y][x]
             out_a = a + d[3] * (1 - a)
             for i, c in enumerate((r, g, b)):
