@@ -16,5 +16,6 @@
 
 // GETs `url` with the cookie text of `cookies` and merges the answer's
 // Set-Cookie values into it (the merge also runs when the answer sets none,
-// as the HTTP client's own does). Returns the body; empty on any failure.
+// as the HTTP client's own does, but not when no request could be opened at
+// all). Returns the body; empty on any failure.
 Bytes forum_request(const std::string& url, SharedText& cookies = g_cookie);

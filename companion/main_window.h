@@ -41,6 +41,6 @@ using MenuPopup = std::function<void(const std::string& caption)>;
 void set_menu_popup_for_tests(MenuPopup popup);
 
 // Binds the window's event handlers, its menu items and the seven drag
-// handlers by name, and starts watching for the end of the Windows session
-// (UI thread; a second call only binds again).
+// handlers by name (UI thread; a second call only binds again). The end of
+// the Windows session itself is the runtime's to carry out.
 void register_main_window_handlers();

@@ -55,5 +55,14 @@ TEST_F(ForumRequestTest, AnAnswerWithoutCookiesStillTidiesTheCookieText) {
   g_cookie.set({});
 }
 
+TEST_F(ForumRequestTest, ARequestThatCannotBeOpenedLeavesTheCookieTextAsItWas) {
+  // No host at all: WinINet refuses the connection before anything is sent,
+  // and the HTTP client then changes none of its caller's variables.
+  g_cookie.set("a=1; a=1; gone=deleted;b=2");
+  EXPECT_TRUE(forum_request("http:///x").empty());
+  EXPECT_EQ(g_cookie.get(), "a=1; a=1; gone=deleted;b=2");
+  g_cookie.set({});
+}
+
 }  // namespace
 }  // namespace poll_test
