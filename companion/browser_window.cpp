@@ -2,6 +2,7 @@
 
 #include "companion/forum.h"
 #include "companion/globals.h"
+#include "companion/handler_binding.h"
 #include "companion/windows/definitions.h"
 #include "platform/runtime/runtime.h"
 #include "platform/webview/webview.h"
@@ -17,14 +18,6 @@ constexpr char kUserAgent[] =
 
 webview::WebView* browser_view() {
   return webview::as_web_view(rt::find_unit(defs::kBrowser, kView));
-}
-
-template <class Fn>
-void bind(const char* name, Fn fn) {
-  rt::bind_handler(name, [fn](const rt::EventArgs&) {
-    fn();
-    return true;
-  });
 }
 
 }  // namespace
@@ -73,14 +66,14 @@ void on_menu_back() {
 }
 
 void register_browser_window_handlers() {
-  bind("on_browser_window_created", on_browser_window_created);
-  bind("on_browser_window_resized", on_browser_window_resized);
+  bind_plain_handler("on_browser_window_created", on_browser_window_created);
+  bind_plain_handler("on_browser_window_resized", on_browser_window_resized);
   rt::bind_handler("on_browser_title_changed", [](const rt::EventArgs& args) {
     on_browser_title_changed(args.empty() ? std::string() : rt::as_text(args[0]));
     return true;
   });
   rt::bind_handler("on_browser_right_button",
                    [](const rt::EventArgs&) { return on_browser_right_button(); });
-  bind("on_menu_forward", on_menu_forward);
-  bind("on_menu_back", on_menu_back);
+  bind_plain_handler("on_menu_forward", on_menu_forward);
+  bind_plain_handler("on_menu_back", on_menu_back);
 }

@@ -2,6 +2,7 @@
 
 #include "companion/forum.h"
 #include "companion/globals.h"
+#include "companion/handler_binding.h"
 #include "companion/windows/definitions.h"
 #include "platform/runtime/runtime.h"
 #include "platform/webview/webview.h"
@@ -46,14 +47,8 @@ void on_login_url_changed(const std::string& url) {
 }
 
 void register_login_window_handlers() {
-  rt::bind_handler("on_login_window_created", [](const rt::EventArgs&) {
-    on_login_window_created();
-    return true;
-  });
-  rt::bind_handler("on_login_window_resized", [](const rt::EventArgs&) {
-    on_login_window_resized();
-    return true;
-  });
+  bind_plain_handler("on_login_window_created", on_login_window_created);
+  bind_plain_handler("on_login_window_resized", on_login_window_resized);
   rt::bind_handler("on_login_url_changed", [](const rt::EventArgs& args) {
     on_login_url_changed(args.empty() ? std::string() : rt::as_text(args[0]));
     return true;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "companion/handler_binding.h"
 #include "companion/options.h"
 #include "companion/windows/definitions.h"
 #include "platform/runtime/runtime.h"
@@ -40,16 +41,6 @@ void drag_main_window() {
   if (!option_ticked(option::kFreeMove)) return;
   if ((GetKeyState(VK_LBUTTON) & 0x8000) == 0) return;
   SendMessageA(rt::window_handle(defs::kMain), WM_NCLBUTTONDOWN, HTCAPTION, 0);
-}
-
-// Binds a handler that takes no notice of the event's arguments and answers
-// true.
-template <class Fn>
-void bind(const char* name, Fn fn) {
-  rt::bind_handler(name, [fn](const rt::EventArgs&) {
-    fn();
-    return true;
-  });
 }
 
 }  // namespace
@@ -111,11 +102,11 @@ void register_main_window_handlers() {
                      return on_main_window_close_query(args.empty() ? rt::close_reason::kCloseRequest
                                                                     : rt::as_int(args[0]));
                    });
-  bind("on_main_window_moved", on_main_window_moved);
-  bind("on_main_window_right_button", on_main_window_right_button);
-  bind("on_menu_hide", on_menu_hide);
-  bind("on_menu_exit", on_menu_exit);
-  bind("on_tray_menu_window", on_tray_menu_window);
-  bind("on_tray_menu_exit", on_tray_menu_exit);
-  for (const char* name : kDragHandlers) bind(name, drag_main_window);
+  bind_plain_handler("on_main_window_moved", on_main_window_moved);
+  bind_plain_handler("on_main_window_right_button", on_main_window_right_button);
+  bind_plain_handler("on_menu_hide", on_menu_hide);
+  bind_plain_handler("on_menu_exit", on_menu_exit);
+  bind_plain_handler("on_tray_menu_window", on_tray_menu_window);
+  bind_plain_handler("on_tray_menu_exit", on_tray_menu_exit);
+  for (const char* name : kDragHandlers) bind_plain_handler(name, drag_main_window);
 }

@@ -1,5 +1,6 @@
 #include "companion/options.h"
 
+#include "companion/handler_binding.h"
 #include "companion/windows/definitions.h"
 #include "platform/runtime/runtime.h"
 #include "toolkit/to_bool.h"
@@ -75,9 +76,6 @@ void CALLBACK on_options_timer(HWND, UINT, UINT_PTR, DWORD) {
 
 void register_options_handlers() {
   for (const option::Option& o : option::kTable) {
-    rt::bind_handler(o.handler, [](const rt::EventArgs&) {
-      save_options();
-      return true;
-    });
+    bind_plain_handler(o.handler, save_options);
   }
 }

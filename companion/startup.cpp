@@ -6,6 +6,7 @@
 
 #include "companion/browser_window.h"
 #include "companion/globals.h"
+#include "companion/handler_binding.h"
 #include "companion/login_window.h"
 #include "companion/main_window.h"
 #include "companion/options.h"
@@ -38,10 +39,7 @@ const ZeroCaption kZeroCaptions[] = {
 }  // namespace
 
 void register_companion_handlers() {
-  rt::bind_handler("on_main_window_created", [](const rt::EventArgs&) {
-    on_main_window_created();
-    return true;
-  });
+  bind_plain_handler("on_main_window_created", on_main_window_created);
   register_main_window_handlers();
   register_options_handlers();
   register_login_window_handlers();
