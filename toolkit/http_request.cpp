@@ -38,9 +38,9 @@ struct Exchange {
   }
 };
 
-// Steps 5 and 7: the connection and the request; both empty on failure. The
-// receive time-out goes on the request handle, where Wine honours it (a
-// session-wide one is ignored there).
+// The connection to the URL's host and port and the request for its path;
+// both empty on failure. The receive time-out goes on the request handle,
+// where Wine honours it (a session-wide one is ignored there).
 Exchange open_exchange(HINTERNET internet, const std::string& url, const std::string& verb,
                        std::uint32_t flags) {
   Exchange x;
@@ -59,9 +59,9 @@ Exchange open_exchange(HINTERNET internet, const std::string& url, const std::st
   return x;
 }
 
-// Step 9. Without `body` the request goes as a GET does: an empty text, not
-// null, and length 0. Its result is not looked at: a failed send shows as an
-// empty answer.
+// Without `body` the request goes as a GET does: an empty text, not null,
+// and length 0. The result is not looked at: a failed send shows as an empty
+// answer, and everything after it runs as usual.
 void send_request(HINTERNET request, const std::string& headers, const Bytes* body) {
   char empty[] = "";
   LPVOID data = empty;
@@ -73,8 +73,8 @@ void send_request(HINTERNET request, const std::string& headers, const Bytes* bo
   HttpSendRequestA(request, headers.c_str(), static_cast<DWORD>(headers.size()), data, length);
 }
 
-// Step 10: 1024-byte pieces until a read gives none; a failed read ends the
-// body with what came before it.
+// 1024-byte pieces until a read gives none; a failed read ends the body with
+// what came before it.
 Bytes read_body(HINTERNET request) {
   Bytes body;
   Bytes buffer(kReadPiece, 0);
@@ -87,8 +87,9 @@ Bytes read_body(HINTERNET request) {
   return body;
 }
 
-// Step 11: the raw header block in a 5000-byte buffer of spaces. A block that
-// does not fit makes the query fail and leaves the spaces.
+// The raw header block in a 5000-byte buffer of spaces. A block that does not
+// fit makes the query fail and leaves the spaces, so no cookie is taken from
+// an answer whose headers are that large.
 std::string raw_answer_headers(HINTERNET request) {
   std::string raw(kAnswerHeaderBuffer, ' ');
   DWORD length = kAnswerHeaderBuffer;
@@ -147,7 +148,8 @@ void set_http_receive_timeout_ms_for_tests(unsigned long milliseconds) {
 }
 
 Bytes http_request(const std::string& url, const HttpRequestOptions& options) {
-  // Steps 1 to 3.
+  // An unknown method index is a GET; a "User-Agent:" line of the caller's
+  // names the agent.
   const int method = normalise_method(options.method);
   std::string verb = method_verb(method);
   const bool https = is_https_url(url);
@@ -155,8 +157,8 @@ Bytes http_request(const std::string& url, const HttpRequestOptions& options) {
       options.request_headers ? *options.request_headers : std::string();
   const std::string agent = user_agent_for(caller_headers);
 
-  // Step 4. Never any flag that relaxes certificate checks: the forum's
-  // login cookie travels on this connection.
+  // Never any flag that relaxes certificate checks: the forum's login cookie
+  // travels on this connection.
   InternetHandle internet;
   if (options.proxy.empty()) {
     internet.reset(InternetOpenA(agent.c_str(), INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
@@ -167,8 +169,8 @@ Bytes http_request(const std::string& url, const HttpRequestOptions& options) {
   }
   if (!internet) return {};
 
-  // Step 6, and the mended redirect rule: with a cookie text given, WinINet
-  // follows no redirect; the loop below does.
+  // With a cookie text given, WinINet follows no redirect: the loop below
+  // does, so that the cookie goes only where the login belongs.
   const bool cookies_given = options.cookies != nullptr;
   const bool follow_here = cookies_given && !options.no_redirect;
   const auto flags_for = [&](bool hop_https) {
@@ -179,22 +181,22 @@ Bytes http_request(const std::string& url, const HttpRequestOptions& options) {
   Exchange exchange = open_exchange(internet.get(), url, verb, flags_for(https));
   if (!exchange) return {};
 
-  // Step 8. Nothing of the caller's variables changes before this point.
+  // Nothing of the caller's variables changes before this point, so a
+  // request that cannot even be opened leaves them all as they were.
   std::string headers = caller_headers;
   add_default_header_lines(headers, url, method);
   const std::string headers_without_cookie = headers;
   add_cookie_line(headers, cookies_given ? *options.cookies : std::string());
   if (options.request_headers) *options.request_headers = headers;
 
-  // Step 9.
   Bytes own_body;
   Bytes& body = options.body_bytes ? *options.body_bytes : own_body;
   if (method != 0 && body.empty()) body.assign(options.body_text.begin(), options.body_text.end());
   bool with_body = method != 0;
   send_request(exchange.request.get(), headers, with_body ? &body : nullptr);
 
-  // The mended redirects: the Cookie line, and the pick-up of Set-Cookie
-  // values, only while every hop stays on the origin asked for.
+  // The Cookie line, and the pick-up of Set-Cookie values, only while every
+  // hop stays on the origin asked for; once one has left it, it stays lost.
   bool on_origin = true;
   if (follow_here) {
     const Origin origin = url_origin(url);
@@ -219,14 +221,14 @@ Bytes http_request(const std::string& url, const HttpRequestOptions& options) {
     }
   }
 
-  // Steps 10 to 12.
   Bytes answer = read_body(exchange.request.get());
   const std::string raw_headers = raw_answer_headers(exchange.request.get());
   if (options.answer_headers) *options.answer_headers = raw_headers;
   exchange.close();
   internet.reset();
 
-  // Steps 13 and 14.
+  // The merge runs whenever a cookie text was given, also with nothing new
+  // to merge, so the caller's text always comes back in its normal form.
   std::string answer_cookies = on_origin ? answer_cookie_list(raw_headers) : std::string();
   if (options.merge_answer_cookies && cookies_given) {
     answer_cookies = merge_cookies(*options.cookies, answer_cookies);

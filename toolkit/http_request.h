@@ -23,8 +23,9 @@
 
 #include "platform/types.h"
 
-// Parameters 2 to 11 of http_request. A pointer names the caller's variable;
-// nullptr means "not given", and what would be written into it is dropped.
+// Everything about a request but its URL; the defaults make a plain GET. A
+// pointer names the caller's variable; nullptr means "not given", and what
+// would be written into it is dropped.
 struct HttpRequestOptions {
   int method = 0;                        // 0 GET ... 7 CONNECT; others count as GET
   std::string body_text;                 // sent when body_bytes is empty; never with GET

@@ -36,18 +36,24 @@ std::string user_agent_for(const std::string& request_headers);
 // an HTTPS URL, "http=" + proxy otherwise.
 std::string proxy_list_for(const std::string& proxy, bool https);
 
-// The OR of the table's rows whose condition holds.
+// The flags of HttpOpenRequestA: always reload and a cache file; no WinINet
+// cookie store when the caller brings a cookie text (an empty one too);
+// no redirects when asked; secure for https, and for http the permission to
+// be redirected on to https.
 std::uint32_t request_flags(bool cookies_given, bool no_redirect, bool https);
 
-// Rows 1 to 4 of the default header lines, appended to `headers` where the
-// line they look for is missing (letter case respected). `method` is the
-// normalised index; only 1 (POST) gets the content-type line.
+// The default lines "Accept: */*", "Referer: <url>", "Accept-Language: zh-cn"
+// and, for POST only, the form content type, each appended to `headers` where
+// a line of that name in that letter case is missing. An empty text starts
+// with the accept line, without a leading "\r\n". `method` is the normalised
+// index.
 void add_default_header_lines(std::string& headers, const std::string& url, int method);
 
-// Row 5: the cookie line, only for a non-empty cookie text; a text that holds
+// The cookie line, only for a non-empty cookie text; a text that holds
 // "Cookie:" already goes after a bare "\r\n".
 void add_cookie_line(std::string& headers, const std::string& cookie_text);
 
-// Step 13: the values of the answer's "Set-Cookie: " lines (exact case), each
-// cut before its first ";" and trimmed, joined by "; ".
+// The values of the answer's "Set-Cookie: " lines (exact case), each cut
+// before its first ";" and trimmed, joined by "; ": the attributes (path,
+// expiry, domain) are of no use to a cookie text sent by hand.
 std::string answer_cookie_list(const std::string& answer_headers);

@@ -4,10 +4,10 @@
 // start finds the event, tells the user when asked to, brings a visible window
 // of the running instance to the front when asked to, and ends with exit code 0.
 //
-// Mended fault: the process search that finds the running instance leaves out
-// the starting process itself. As first written, a snapshot that lists the starting
-// process first made the guard search the new process's own windows (none
-// visible yet), so the running instance was never brought forward.
+// The process search that finds the running instance leaves out the starting
+// process itself: a snapshot may list the starting process first, and its own
+// windows (none visible yet) would then be searched instead, so the running
+// instance would never be brought forward.
 #pragma once
 #include <string>
 

@@ -7,8 +7,8 @@ namespace {
 
 int length(const std::string& text) { return static_cast<int>(text.size()); }
 
-// Step 2 of url_host: the host is whatever stands between the scheme and the
-// next "/"; a missing scheme is taken as "http://".
+// The host is whatever stands between the scheme and the next "/"; a missing
+// scheme is taken as "http://".
 std::string scheme_cut(std::string t, bool main_domain) {
   if (t.empty() || t.back() != '/') t += "/";
   if (txt::left(t, 8) == "https://") {
@@ -24,8 +24,8 @@ std::string scheme_cut(std::string t, bool main_domain) {
   return t;
 }
 
-// Step 3 of url_host: keep the last labels, counting from the right with
-// backward searches, so a "." that ends the text separates nothing.
+// Keeps the last labels of the host, counting from the right with backward
+// searches, so a "." that ends the text separates nothing.
 std::string counted_cut(std::string t, bool main_domain, int extra_levels) {
   t = txt::replace_all(t, "http://", "");
   t = txt::replace_all(t, "https://", "");

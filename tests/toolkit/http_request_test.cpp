@@ -424,7 +424,8 @@ TEST_F(HttpRequestTest, NothingListening) {
   o.answer_headers = &answer_headers;
   o.body_bytes = &body;
   EXPECT_TRUE(http_request(url, o).empty());
-  // The send failed unnoticed: every step after it still ran.
+  // The send failed unnoticed: the header text, the body hand-back and the
+  // merge still happened.
   EXPECT_EQ(headers, "Accept: */*\r\nReferer: " + url +
                          "\r\nAccept-Language: zh-cn"
                          "\r\nContent-Type: application/x-www-form-urlencoded"
