@@ -9,6 +9,15 @@ port chosen at run time; they share one script list and one record, and each
 recorded request says which server took it. The second one is there for
 cross-host tests (a redirect from one host:port to another).
 
+Both servers speak HTTPS as well as plain HTTP on the same port: a connection
+whose first byte opens a TLS handshake (0x16) is served over TLS, any other
+as plain HTTP, so http://host:P and https://host:P reach the same forum. The
+certificate is made at start-up with the openssl command, signed by a test CA
+made with it, and its private keys live only in memory: the key files are
+deleted as soon as they are loaded. A client trusts the forum by adding the CA
+(GET /__ca) to its root store. Without the openssl command, or with --no-tls,
+the forum serves plain HTTP only and /__ca answers 404.
+
 What decides an answer, first match wins:
   1. A scripted answer (POST /__script), matched on server, method and path.
   2. A fixture file: for the path /a/b, fixtures/a/b.http is sent as it is
@@ -41,13 +50,17 @@ Control endpoints (on either server; never recorded):
                       Scripts are tried in the order they were added.
   GET  /__requests    every recorded request, oldest first, as
                         "FORUM-REQUESTS <n>\\n" then for each one
-                        "<server> <head length> <body length>\\n", the head
-                        (request line and header lines joined by CRLF, without
-                        the blank line) and the body, exact bytes;
+                        "<server> <head length> <body length> <tls|plain>\\n",
+                        the head (request line and header lines joined by
+                        CRLF, without the blank line) and the body, exact
+                        bytes;
                       or as JSON with ?format=json (bytes as latin-1 text).
+  GET  /__ca          the test CA's certificate (DER), which signed the
+                      forum's own; 404 when the forum serves no TLS.
 
 Run with_forum.py to wrap a command in a forum, or this file alone to poke at
-it by hand (python3 forum.py [--host 127.x.y.z] [--port N] [--other-port N]);
+it by hand (python3 forum.py [--host 127.x.y.z] [--port N] [--other-port N]
+[--no-tls]);
 from a shell, scripting is one request:
     curl -H 'X-Forum-Path: /x' --data-binary @answer.http http://HOST:PORT/__script
 Loopback addresses only.
@@ -57,9 +70,13 @@ import argparse
 import ipaddress
 import json
 import os
+import shutil
 import socket
 import socketserver
+import ssl
+import subprocess
 import sys
+import tempfile
 import threading
 import time
 
@@ -92,18 +109,68 @@ class Script:
 
 
 class Recorded:
-    def __init__(self, server, head, body):
-        self.server, self.head, self.body = server, head, body
+    def __init__(self, server, head, body, tls=False):
+        self.server, self.head, self.body, self.tls = server, head, body, tls
+
+
+TLS_HANDSHAKE = 0x16
+CERT_DAYS = "30"
+
+
+def make_tls(host):
+    """A server context with a certificate for `host`, and the DER bytes of
+    the CA that signed it; (None, None) when the openssl command is missing
+    or fails."""
+    if shutil.which("openssl") is None:
+        print("forum: no openssl command, serving plain HTTP only", file=sys.stderr)
+        return None, None
+    with tempfile.TemporaryDirectory(prefix="forum-tls-") as work:
+        def path(name):
+            return os.path.join(work, name)
+
+        # Wine's certificate check compares the host only with DNS names of
+        # the subject alternative name, Windows' also with IP addresses: the
+        # address goes in as both, so that either accepts it.
+        with open(path("server.ext"), "w") as f:
+            f.write("subjectAltName=IP:%s,DNS:%s\n" % (host, host))
+            f.write("basicConstraints=critical,CA:FALSE\n")
+            f.write("keyUsage=critical,digitalSignature,keyEncipherment\n")
+            f.write("extendedKeyUsage=serverAuth\n")
+        commands = [
+            ["req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", path("ca.key"),
+             "-out", path("ca.pem"), "-days", CERT_DAYS, "-subj", "/CN=Test forum CA",
+             "-addext", "basicConstraints=critical,CA:TRUE",
+             "-addext", "keyUsage=critical,keyCertSign,cRLSign"],
+            ["req", "-newkey", "rsa:2048", "-nodes", "-keyout", path("server.key"),
+             "-out", path("server.csr"), "-subj", "/CN=%s" % host],
+            ["x509", "-req", "-in", path("server.csr"), "-CA", path("ca.pem"),
+             "-CAkey", path("ca.key"), "-CAcreateserial", "-out", path("server.pem"),
+             "-days", CERT_DAYS, "-extfile", path("server.ext")],
+            ["x509", "-in", path("ca.pem"), "-outform", "DER", "-out", path("ca.der")],
+        ]
+        for command in commands:
+            done = subprocess.run(["openssl"] + command, stdin=subprocess.DEVNULL,
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            if done.returncode != 0:
+                print("forum: openssl %s failed, serving plain HTTP only: %s" % (
+                    command[0], done.stderr.decode(errors="replace").strip()), file=sys.stderr)
+                return None, None
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(path("server.pem"), path("server.key"))
+        with open(path("ca.der"), "rb") as f:
+            return context, f.read()
 
 
 class Forum:
     """Both servers and the state they share."""
 
-    def __init__(self, fixtures=FIXTURES, host=HOST, port=0, other_port=0):
+    def __init__(self, fixtures=FIXTURES, host=HOST, port=0, other_port=0, tls=True):
         if not ipaddress.ip_address(host).is_loopback:
             raise ValueError("the test forum listens on loopback addresses only, not %s" % host)
         self.fixtures = fixtures
         self.host = host
+        self.tls_wanted = tls
+        self.tls_context, self.ca_der = None, None
         self.wanted_ports = {"main": port, "other": other_port}
         self.lock = threading.Lock()
         self.scripts = []
@@ -144,13 +211,14 @@ class Forum:
             items = []
             for r in records:
                 lines = r.head.decode("latin-1").split("\r\n")
-                items.append({"server": r.server, "request_line": lines[0],
+                items.append({"server": r.server, "tls": r.tls, "request_line": lines[0],
                               "header_lines": lines[1:],
                               "body": r.body.decode("latin-1")})
             return json.dumps(items, indent=1).encode("utf-8"), "application/json"
         out = [b"FORUM-REQUESTS %d\n" % len(records)]
         for r in records:
-            out.append(b"%s %d %d\n" % (r.server.encode(), len(r.head), len(r.body)))
+            out.append(b"%s %d %d %s\n" % (r.server.encode(), len(r.head), len(r.body),
+                                             b"tls" if r.tls else b"plain"))
             out.append(r.head)
             out.append(r.body)
         return b"".join(out), "application/octet-stream"
@@ -185,6 +253,8 @@ class Forum:
     # Servers ---------------------------------------------------------------
 
     def start(self):
+        if self.tls_wanted:
+            self.tls_context, self.ca_der = make_tls(self.host)
         for name in ("main", "other"):
             server = ThreadingServer((self.host, self.wanted_ports[name]), Handler)
             server.forum, server.name = self, name
@@ -220,15 +290,36 @@ class Handler(socketserver.BaseRequestHandler):
         sock = self.request
         sock.settimeout(READ_TIMEOUT)
         self.pending = b""
+        self.tls = False
         try:
-            while True:
-                request = self.read_request(sock)
-                if request is None:
-                    return
-                if self.answer(sock, *request):
-                    return
+            context = self.server.forum.tls_context
+            if context is not None:
+                first = sock.recv(1, socket.MSG_PEEK)
+                if first and first[0] == TLS_HANDSHAKE:
+                    sock = context.wrap_socket(sock, server_side=True)
+                    self.tls = True
+            try:
+                while True:
+                    request = self.read_request(sock)
+                    if request is None:
+                        return
+                    if self.answer(sock, *request):
+                        return
+            finally:
+                if self.tls:
+                    self.close_tls(sock)
         except (OSError, ValueError):
             return
+
+    @staticmethod
+    def close_tls(sock):
+        # close_notify, so that a body without Content-Length ends cleanly; a
+        # client that has gone already is no error.
+        try:
+            sock.settimeout(0.5)
+            sock.unwrap()
+        except (OSError, ValueError):
+            pass
 
     def read_exact(self, sock, count):
         while len(self.pending) < count:
@@ -287,7 +378,7 @@ class Handler(socketserver.BaseRequestHandler):
         path = target.split("?", 1)[0]
         if path.startswith("/__"):
             return self.control(sock, method, path, target, headers, body)
-        forum.record(Recorded(name, head, body))
+        forum.record(Recorded(name, head, body, self.tls))
         script = forum.take_script(name, method, target)
         if script is None:
             answer = forum.fixture_answer(target)
@@ -340,6 +431,11 @@ class Handler(socketserver.BaseRequestHandler):
                 hang_ms=int(headers.get("x-forum-hang", "15000")),
                 answer=body))
             return self.send(sock, simple_answer(200, "OK", b"scripted"))
+        if path == "/__ca" and method == "GET":
+            if forum.ca_der is None:
+                return self.send(sock, simple_answer(404, "Not Found", b"no TLS in this forum"))
+            return self.send(sock, simple_answer(200, "OK", forum.ca_der,
+                                                 "application/pkix-cert"))
         if path == "/__requests" and method == "GET":
             data, kind = forum.dump(as_json="format=json" in target)
             return self.send(sock, simple_answer(200, "OK", data, kind))
@@ -351,13 +447,16 @@ def add_address_options(parser):
     parser.add_argument("--port", type=int, default=0, help="main port (default: any free one)")
     parser.add_argument("--other-port", type=int, default=0,
                         help="other port (default: any free one)")
+    parser.add_argument("--no-tls", action="store_true",
+                        help="serve plain HTTP only (no certificate is made)")
 
 
 def main():
     parser = argparse.ArgumentParser(description="The local test forum.")
     add_address_options(parser)
     args = parser.parse_args()
-    forum = Forum(host=args.host, port=args.port, other_port=args.other_port)
+    forum = Forum(host=args.host, port=args.port, other_port=args.other_port,
+                  tls=not args.no_tls)
     forum.start()
     print("forum: main http://%s:%d/  other http://%s:%d/" % (
         forum.host, forum.port("main"), forum.host, forum.port("other")), flush=True)

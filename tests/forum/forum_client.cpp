@@ -122,6 +122,18 @@ std::string url(const std::string& path) {
 std::string other_url(const std::string& path) {
   return "http://" + host() + ":" + std::to_string(other_port()) + path;
 }
+std::string https_url(const std::string& path) {
+  return "https://" + host() + ":" + std::to_string(port()) + path;
+}
+std::string other_https_url(const std::string& path) {
+  return "https://" + host() + ":" + std::to_string(other_port()) + path;
+}
+
+std::string ca_certificate() {
+  const Reply reply = control("GET", "/__ca", {}, "");
+  EXPECT_EQ(reply.status, 200) << "the forum serves no TLS (is the openssl command there?)";
+  return reply.status == 200 ? reply.body : std::string();
+}
 
 int unused_port() {
   Socket s;
@@ -195,14 +207,16 @@ std::vector<Request> requests() {
     const auto eol = d.find('\n', at);
     if (eol == std::string::npos) break;
     char server[16] = {};
+    char transport[16] = {};
     unsigned long head_len = 0, body_len = 0;
-    if (std::sscanf(d.substr(at, eol - at).c_str(), "%15s %lu %lu", server, &head_len,
-                    &body_len) != 3) {
+    if (std::sscanf(d.substr(at, eol - at).c_str(), "%15s %lu %lu %15s", server, &head_len,
+                    &body_len, transport) < 3) {
       break;
     }
     at = eol + 1;
     Request r;
     r.server = server;
+    r.tls = std::strcmp(transport, "tls") == 0;
     const std::string head = d.substr(at, head_len);
     r.body = d.substr(at + head_len, body_len);
     at += head_len + body_len;

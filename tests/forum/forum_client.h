@@ -5,6 +5,8 @@
 // passes their address and ports in FORUM_HOST (127.0.0.1 unless told
 // otherwise), FORUM_PORT and FORUM_OTHER_PORT. This helper talks to
 // the forum over plain winsock, never through the HTTP client under test.
+// Both servers also answer HTTPS on the same ports, with a certificate from a
+// test CA (ca_certificate) that a test adds to its trusted roots first.
 //
 // Use:
 //   class MyTest : public ForumTest {};           // forum_test.h: resets the
@@ -43,6 +45,13 @@ bool available();
 // "http://<host>:<port>" followed by `path` ("/..."), on either server.
 std::string url(const std::string& path);
 std::string other_url(const std::string& path);
+// The same with "https://": the same servers, over TLS.
+std::string https_url(const std::string& path);
+std::string other_https_url(const std::string& path);
+
+// The DER bytes of the CA that signed the forum's certificate; empty (and a
+// gtest failure) when the forum serves no TLS.
+std::string ca_certificate();
 
 // A loopback port on which nothing listens (bound, then released at once).
 int unused_port();
@@ -76,6 +85,7 @@ bool reset();
 
 struct Request {
   std::string server;                     // "main" or "other"
+  bool tls = false;                       // came over HTTPS
   std::string request_line;               // "GET /x HTTP/1.1"
   std::string method;
   std::string target;                     // "/x?y=1"

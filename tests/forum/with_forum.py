@@ -1,12 +1,14 @@
 """Runs a command with the local test forum up around it.
 
-    python3 tests/forum/with_forum.py [--host H] [--port N] [--other-port N] [--] COMMAND [ARG...]
+    python3 tests/forum/with_forum.py [--host H] [--port N] [--other-port N] [--no-tls]
+                                      [--] COMMAND [ARG...]
 
 Starts the forum's two servers on a loopback address (127.0.0.1 unless --host
 names another) and on free ports unless told which, runs COMMAND with
 FORUM_HOST, FORUM_PORT and FORUM_OTHER_PORT in its environment (Wine hands
 them on to a Windows program), stops the servers and exits with COMMAND's exit
-code.
+code. The servers answer HTTPS on the same ports (forum.py says how); --no-tls
+leaves them plain.
 """
 
 import argparse
@@ -28,7 +30,8 @@ def main(argv):
     if not command:
         parser.print_usage(sys.stderr)
         return 2
-    forum = Forum(host=args.host, port=args.port, other_port=args.other_port)
+    forum = Forum(host=args.host, port=args.port, other_port=args.other_port,
+                  tls=not args.no_tls)
     forum.start()
     env = dict(os.environ,
                FORUM_HOST=forum.host,
