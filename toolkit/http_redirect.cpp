@@ -17,6 +17,12 @@ Origin url_origin(const std::string& url) {
   return Origin{is_https_url(url), url_host(url), url_port(url)};
 }
 
+bool hop_keeps_login(const Origin& from, const Origin& to) {
+  if (from == to) return true;
+  const bool upgrade = !from.https && to.https && from.host == to.host;
+  return upgrade && (from.port == to.port || (from.port == 80 && to.port == 443));
+}
+
 std::string redirect_base_url(const std::string& url) {
   return (is_https_url(url) ? "https://" : "http://") + url_host(url, false, true) +
          url_path(url);

@@ -5,11 +5,13 @@
 // cookie would go to whatever host a redirect names. When the caller passes
 // a cookie text, http_request therefore turns WinINet's own redirects off and
 // follows them here: the same status codes WinINet follows, at most as many
-// hops, and the Cookie line carried only while every hop stays on the scheme,
-// host and port of the URL asked for. Once a hop has left them, the final
-// answer's Set-Cookie values are not taken either, so another host's cookies
-// never enter the cookie text. A cookie text given empty gets the same
-// treatment, since it too receives the merge.
+// hops, and the Cookie line carried only while every hop keeps the login
+// (hop_keeps_login): it stays on the scheme, host and port it came from, or
+// moves from http up to https on the same host. Once a hop has lost the login,
+// later hops never carry it again and the final answer's Set-Cookie values are
+// not taken either, so another host's cookies never enter the cookie text. A
+// cookie text given empty gets the same treatment, since it too receives the
+// merge.
 // No <windows.h> here.
 #pragma once
 #include <string>
@@ -37,6 +39,14 @@ struct Origin {
   bool operator!=(const Origin& other) const { return !(*this == other); }
 };
 Origin url_origin(const std::string& url);
+
+// Whether a redirect from `from` to `to` keeps the login: the same origin, or
+// the same host going from http up to https, either on the same port or from
+// http's default port 80 to https's 443. A forum reached through an http://
+// address that sends every visitor on to https:// is the common case, and
+// the upgrade only makes the cookie safer. A step down from https to http
+// never keeps it: that is how a connection is talked out of its encryption.
+bool hop_keeps_login(const Origin& from, const Origin& to);
 
 // `url` rebuilt as scheme://host[:port]/path, the absolute base against which
 // a Location value is resolved (the caller's URL may lack its scheme).

@@ -187,7 +187,7 @@ Bytes http_request(const std::string& url, const HttpRequestOptions& options) {
   add_default_header_lines(headers, url, method);
   const std::string headers_without_cookie = headers;
   add_cookie_line(headers, cookies_given ? *options.cookies : std::string());
-  if (options.request_headers) *options.request_headers = headers;
+  const std::string* sent_headers = &headers;
 
   Bytes own_body;
   Bytes& body = options.body_bytes ? *options.body_bytes : own_body;
@@ -196,10 +196,10 @@ Bytes http_request(const std::string& url, const HttpRequestOptions& options) {
   send_request(exchange.request.get(), headers, with_body ? &body : nullptr);
 
   // The Cookie line, and the pick-up of Set-Cookie values, only while every
-  // hop stays on the origin asked for; once one has left it, it stays lost.
-  bool on_origin = true;
+  // hop keeps the login; once one has lost it, it stays lost.
+  bool keeps_login = true;
   if (follow_here) {
-    const Origin origin = url_origin(url);
+    Origin origin = url_origin(url);
     std::string at = url;
     for (int hop = 0; hop < kMaxRedirects; ++hop) {
       const int status = status_code(exchange.request.get());
@@ -212,14 +212,18 @@ Bytes http_request(const std::string& url, const HttpRequestOptions& options) {
       if (!next_exchange) break;  // the redirect answer is the answer
       exchange.close();
       exchange = std::move(next_exchange);
-      on_origin = on_origin && url_origin(next) == origin;
+      const Origin next_origin = url_origin(next);
+      keeps_login = keeps_login && hop_keeps_login(origin, next_origin);
+      origin = next_origin;
       if (next_verb != verb) with_body = false;
       verb = next_verb;
       at = next;
-      send_request(exchange.request.get(), on_origin ? headers : headers_without_cookie,
-                   with_body ? &body : nullptr);
+      sent_headers = keeps_login ? &headers : &headers_without_cookie;
+      send_request(exchange.request.get(), *sent_headers, with_body ? &body : nullptr);
     }
   }
+  // The caller sees what the last request really carried.
+  if (options.request_headers) *options.request_headers = *sent_headers;
 
   Bytes answer = read_body(exchange.request.get());
   const std::string raw_headers = raw_answer_headers(exchange.request.get());
@@ -229,7 +233,7 @@ Bytes http_request(const std::string& url, const HttpRequestOptions& options) {
 
   // The merge runs whenever a cookie text was given, also with nothing new
   // to merge, so the caller's text always comes back in its normal form.
-  std::string answer_cookies = on_origin ? answer_cookie_list(raw_headers) : std::string();
+  std::string answer_cookies = keeps_login ? answer_cookie_list(raw_headers) : std::string();
   if (options.merge_answer_cookies && cookies_given) {
     answer_cookies = merge_cookies(*options.cookies, answer_cookies);
   }

@@ -9,8 +9,9 @@
 // Two things go beyond plain WinINet use, both for safety:
 // - With a cookie text given, redirects are followed here rather than by
 //   WinINet, so the Cookie line goes only to the scheme, host and port of the
-//   URL asked for, and Set-Cookie values are taken (into answer_cookies and
-//   the merge) only from an answer that came from there (http_redirect.h).
+//   URL asked for, or to https on the same host when an http address is sent
+//   there, and Set-Cookie values are taken (into answer_cookies and the
+//   merge) only from an answer that came from there (http_redirect.h).
 // - The receive time-out of every request handle is set to 30 s, Windows'
 //   default, because Wine's WinINet otherwise waits without end for a server
 //   that accepts the connection and never answers.
@@ -34,7 +35,10 @@ struct HttpRequestOptions {
   // WinINet's store is off and the merge runs.
   std::string* cookies = nullptr;
   std::string* answer_cookies = nullptr;   // out: Set-Cookie values, or the merged text
-  std::string* request_headers = nullptr;  // in/out: caller's lines; receives all sent
+  // In/out: the caller's lines, "\r\n" between them; receives the whole header
+  // text that the last request of the call carried (after a redirect that
+  // lost the login, the text without the Cookie line).
+  std::string* request_headers = nullptr;
   std::string* answer_headers = nullptr;   // out: the raw answer header block
   bool no_redirect = false;
   Bytes* body_bytes = nullptr;             // in/out: body to send; receives body_text's bytes

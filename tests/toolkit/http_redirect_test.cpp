@@ -1,14 +1,37 @@
 // Redirects followed by the client itself: with a cookie text given, http_request
-// follows redirects itself and hands the Cookie line, and takes Set-Cookie
-// answers, only while every hop stays on the scheme, host and port asked for.
+// follows redirects itself and sends the Cookie line, and takes Set-Cookie
+// values, only while every hop keeps the login: it stays on the scheme, host
+// and port asked for, or goes up from http to https on the same host.
 #include "toolkit/http_redirect.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "forum/forum_test.h"
 #include "toolkit/http_request.h"
+#include "trusted_test_ca.h"
 
 namespace {
+
+// The forum's CA is trusted before any test runs: the certificate chain
+// engine reads the trusted roots at the first HTTPS handshake of the process
+// and keeps them (seen under Wine), so a root added later would go unseen.
+class ForumCaEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    if (forum::available()) ca_ = std::make_unique<TrustedTestCa>(forum::ca_certificate());
+  }
+  void TearDown() override { ca_.reset(); }
+  static const TrustedTestCa* ca() { return ca_.get(); }
+
+ private:
+  static std::unique_ptr<TrustedTestCa> ca_;
+};
+std::unique_ptr<TrustedTestCa> ForumCaEnvironment::ca_;
+::testing::Environment* const kForumCa =
+    ::testing::AddGlobalTestEnvironment(new ForumCaEnvironment);
 
 std::string text_of(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
@@ -41,6 +64,33 @@ TEST(HttpRedirectRules, Origins) {
   EXPECT_TRUE(is_http_url("https://a/"));
   EXPECT_FALSE(is_http_url("ftp://a/"));
   EXPECT_FALSE(is_http_url(""));
+}
+
+TEST(HttpRedirectRules, WhichHopsKeepTheLogin) {
+  const struct {
+    const char* from;
+    const char* to;
+    bool keeps;
+  } cases[] = {
+      {"http://a.b/x", "http://a.b:80/y", true},       // the same origin
+      {"https://a.b/", "https://a.b:443/", true},
+      {"http://a.b/", "https://a.b/", true},           // up, default ports
+      {"http://a.b:80/", "https://a.b:443/", true},
+      {"http://A.b/", "HTTPS://a.B/", true},
+      {"http://a.b:8080/", "https://a.b:8080/", true},  // up, the same port
+      {"http://a.b/", "https://a.b:80/", true},
+      {"https://a.b/", "http://a.b/", false},          // down
+      {"https://a.b:8443/", "http://a.b:8443/", false},
+      {"http://a.b:8080/", "https://a.b/", false},     // up, but another port
+      {"http://a.b/", "https://a.b:8443/", false},
+      {"http://a.b/", "https://c.b/", false},          // up, but another host
+      {"http://a.b/", "https://x.a.b/", false},
+      {"http://a.b/", "http://a.b:81/", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hop_keeps_login(url_origin(c.from), url_origin(c.to)), c.keeps)
+        << c.from << " -> " << c.to;
+  }
 }
 
 class HttpRedirectTest : public ForumTest {};
@@ -177,6 +227,94 @@ TEST_F(HttpRedirectTest, RedirectToAnotherSchemeIsNotFollowed) {
   std::string cookies = "sid=secret";
   EXPECT_EQ(text_of(http_request(forum::url("/a"), with_cookies(&cookies))), "moved");
   EXPECT_EQ(forum::requests().size(), 1u);
+}
+
+class HttpsRedirectTest : public ForumTest {
+ protected:
+  void SetUp() override {
+    ForumTest::SetUp();
+    const TrustedTestCa* ca = ForumCaEnvironment::ca();
+    ASSERT_TRUE(ca && ca->trusted()) << (ca ? ca->error() : "no forum CA");
+  }
+};
+
+TEST_F(HttpsRedirectTest, TheLoginGoesUpToHttpsButNeverBackDown) {
+  struct Hop {
+    std::string url;
+    bool cookie;               // the hop carries the Cookie line
+    std::string location = {};  // how the hop before names it, when not by `url`
+  };
+  const struct {
+    const char* name;
+    std::vector<Hop> hops;
+    std::string cookies_after;  // the final answer sets n=1
+  } cases[] = {
+      {"http up to https, the same port",
+       {{forum::url("/h0"), true}, {forum::https_url("/h1"), true}},
+       "n=1; sid=secret"},
+      {"https on its own origin, by a relative location",
+       {{forum::https_url("/h0"), true}, {forum::https_url("/h1"), true, "/h1"}},
+       "n=1; sid=secret"},
+      {"https down to http, the same port",
+       {{forum::https_url("/h0"), true}, {forum::url("/h1"), false}},
+       "sid=secret"},
+      {"up to https, then down again",
+       {{forum::url("/h0"), true}, {forum::https_url("/h1"), true}, {forum::url("/h2"), false}},
+       "sid=secret"},
+      {"up to https on another port",
+       {{forum::url("/h0"), true}, {forum::other_https_url("/h1"), false}},
+       "sid=secret"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(forum::reset());
+    const std::size_t last = c.hops.size() - 1;
+    for (std::size_t i = 0; i < last; ++i) {
+      const Hop& next = c.hops[i + 1];
+      forum::script("/h" + std::to_string(i),
+                    redirect_to(next.location.empty() ? next.url : next.location));
+    }
+    forum::script("/h" + std::to_string(last),
+                  forum::answer(200, "OK", {"Set-Cookie: n=1; path=/"}, "end"));
+    std::string cookies = "sid=secret";
+    std::string headers;
+    HttpRequestOptions o;
+    o.cookies = &cookies;
+    o.request_headers = &headers;
+
+    EXPECT_EQ(text_of(http_request(c.hops[0].url, o)), "end");
+
+    const auto r = forum::requests();
+    ASSERT_EQ(r.size(), c.hops.size());
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      const Hop& hop = c.hops[i];
+      EXPECT_EQ(r[i].target, "/h" + std::to_string(i));
+      EXPECT_EQ(r[i].tls, hop.url.compare(0, 8, "https://") == 0) << "hop " << i;
+      EXPECT_EQ(r[i].header("Cookie"),
+                hop.cookie ? std::optional<std::string>("sid=secret") : std::nullopt)
+          << "hop " << i;
+    }
+    EXPECT_EQ(cookies, c.cookies_after);
+    // The header text of the last request, as it really went out.
+    EXPECT_EQ(headers, "Accept: */*\r\nReferer: " + c.hops[0].url +
+                           "\r\nAccept-Language: zh-cn" +
+                           (c.hops[last].cookie ? "\r\nCookie: sid=secret" : ""));
+  }
+}
+
+TEST_F(HttpsRedirectTest, ACertificateForAnotherNameIsRefused) {
+  // The forum's certificate names its address only; "localhost" reaches the
+  // same server, which only works when that address is 127.0.0.1.
+  if (forum::host() != "127.0.0.1") GTEST_SKIP() << "the forum is not on 127.0.0.1";
+  const std::string by_name = "localhost:" + std::to_string(forum::port()) + "/named";
+  forum::script("/named", forum::answer(200, "OK", {}, "named"));
+  std::string cookies = "sid=secret";
+  EXPECT_EQ(text_of(http_request("http://" + by_name)), "named");  // the name reaches it
+  ASSERT_EQ(forum::requests().size(), 1u);
+
+  EXPECT_TRUE(http_request("https://" + by_name, with_cookies(&cookies)).empty());
+  EXPECT_EQ(forum::requests().size(), 1u);  // no request got through the handshake
+  EXPECT_EQ(cookies, "sid=secret");
 }
 
 }  // namespace
