@@ -1,5 +1,6 @@
 #include "companion/options.h"
 
+#include "companion/boundary.h"
 #include "companion/handler_binding.h"
 #include "companion/windows/definitions.h"
 #include "platform/runtime/runtime.h"
@@ -66,13 +67,7 @@ void apply_options() {
   }
 }
 
-void CALLBACK on_options_timer(HWND, UINT, UINT_PTR, DWORD) {
-  try {
-    apply_options();
-  } catch (...) {
-    // Nothing may leave a timer procedure.
-  }
-}
+void CALLBACK on_options_timer(HWND, UINT, UINT_PTR, DWORD) { run_at_boundary(apply_options); }
 
 void register_options_handlers() {
   for (const option::Option& o : option::kTable) {

@@ -69,7 +69,8 @@ void save_options();
 // when the box found now differs from what was last put into effect.
 void apply_options();
 
-// The timer procedure for SetTimer on the main window (1000 ms).
+// The timer procedure for SetTimer on the main window (1000 ms). A fault
+// while it runs (exhausted memory, say) ends in the runtime's fatal error box.
 void CALLBACK on_options_timer(HWND window, UINT message, UINT_PTR timer_id, DWORD time);
 
 // Binds the six option boxes' state-changed handlers by name.

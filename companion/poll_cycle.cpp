@@ -24,16 +24,16 @@ namespace {
 std::mutex g_wait_mutex;
 PollWait g_wait;
 
-// True when the chain goes on.
+// True when the chain goes on. The amount is asked for in one place, so a
+// test that stands in for the waiting sees what the program waits.
 bool wait_between_cycles() {
   PollWait wait;
   {
     std::lock_guard<std::mutex> lock(g_wait_mutex);
     wait = g_wait;
   }
-  if (wait) return wait();
-  delay(3, kDelayMinutes);
-  return true;
+  if (!wait) wait = [](std::int32_t amount, std::int32_t unit) { return delay(amount, unit); };
+  return wait(3, kDelayMinutes);
 }
 
 // The notice link exactly as the forum's page source writes it; the class

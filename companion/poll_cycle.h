@@ -15,6 +15,7 @@
 // texts and destroys the tray object under their locks, a late cycle then
 // finds them empty or gone, and the end of the process drops what is left.
 #pragma once
+#include <cstdint>
 #include <functional>
 
 // One whole cycle on the calling thread, the wait included; starts the next
@@ -26,9 +27,11 @@ void run_poll_cycle();
 void poll_thread_first(void* unused);
 void poll_thread_next(void* unused);
 
-// For tests only: replaces the three-minute wait between cycles. The function
-// runs on the cycle's thread where the wait would; returning false ends the
-// chain there (no next cycle), so a test can step through cycles and stop
-// them. An empty function restores the real wait. The program never calls it.
-using PollWait = std::function<bool()>;
+// For tests only: replaces `delay` for the wait between cycles. The function
+// runs on the cycle's thread where the wait would and is given the amount and
+// unit the cycle asks for (3 minutes), so a test can check them; returning
+// false ends the chain there (no next cycle), so a test can step through
+// cycles and stop them. An empty function restores the real wait. The program
+// never calls it.
+using PollWait = std::function<bool(std::int32_t amount, std::int32_t unit)>;
 void set_poll_wait_for_tests(PollWait wait);

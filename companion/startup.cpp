@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "companion/boundary.h"
 #include "companion/browser_window.h"
 #include "companion/globals.h"
 #include "companion/handler_binding.h"
@@ -105,14 +106,12 @@ void at_exit() {
   // A poll cycle or the sign-in may still run: the texts are emptied and the
   // tray object destroyed under their locks, so a late worker finds them
   // empty or gone, and the end of the process drops the rest of its work.
-  try {
+  run_at_boundary([] {
     g_cookie.set({});
     destroy_tray();
     g_browser_url.set({});
     g_formhash.set({});
     g_user_name.set({});
     g_user_id.set({});
-  } catch (...) {
-    // The process ends right after; nothing may escape into the runtime.
-  }
+  });
 }

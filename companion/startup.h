@@ -25,7 +25,8 @@ void init_main_ui();
 
 // The end-of-program clean-up, registered with the runtime, which runs it
 // once: releases the global texts and destroys the tray object (the icon is
-// removed and the window unhooked). It writes no file.
+// removed and the window unhooked). It writes no file. A fault inside it ends
+// in the runtime's fatal error box, not in the exit code the end asked for.
 void at_exit();
 
 // Binds every handler of the program by the names the window definitions use.

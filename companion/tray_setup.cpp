@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "companion/boundary.h"
 #include "companion/browser_window.h"
 #include "companion/forum.h"
 #include "companion/globals.h"
@@ -24,11 +25,7 @@ void setup_tray_icon() {
 
 void CALLBACK tray_event_callback(std::int32_t code, std::int32_t, std::int32_t, std::int32_t,
                                   std::int32_t) {
-  try {
-    on_tray_event(code);
-  } catch (...) {
-    // Nothing may leave the hooked window procedure.
-  }
+  run_at_boundary([code] { on_tray_event(code); });
 }
 
 void on_tray_event(std::int32_t code) {

@@ -13,7 +13,8 @@
 // after. Once, at start-up, after the main window exists. UI thread.
 void setup_tray_icon();
 
-// The callback handed to the hook: the code first, then four zeros.
+// The callback handed to the hook: the code first, then four zeros. A fault
+// while it runs (exhausted memory, say) ends in the runtime's fatal error box.
 void CALLBACK tray_event_callback(std::int32_t code, std::int32_t, std::int32_t, std::int32_t,
                                   std::int32_t);
 

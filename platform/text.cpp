@@ -181,8 +181,32 @@ std::int32_t to_int(const std::string& text) {
 }
 
 double to_number(const std::string& text) {
-  std::string s = fold_full_width(text);
-  return std::strtod(s.c_str(), nullptr);
+  const std::string s = fold_full_width(text);
+  const auto digit = [&s](std::size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+  // Only the decimal number at the start goes to strtod, which on its own
+  // would also read hexadecimal, infinity and NaN.
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+  const std::size_t begin = i;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  const std::size_t mantissa = i;
+  while (digit(i)) ++i;
+  bool any_digit = i > mantissa;
+  if (i < s.size() && s[i] == '.') {
+    const std::size_t fraction = ++i;
+    while (digit(i)) ++i;
+    any_digit = any_digit || i > fraction;
+  }
+  if (!any_digit) return 0.0;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    std::size_t e = i + 1;
+    if (e < s.size() && (s[e] == '+' || s[e] == '-')) ++e;
+    if (digit(e)) {
+      while (digit(e)) ++e;
+      i = e;
+    }
+  }
+  return std::strtod(s.substr(begin, i - begin).c_str(), nullptr);
 }
 
 std::int32_t truncate_to_int(double value) {

@@ -64,7 +64,11 @@ std::string fold_full_width(const std::string& text);
 // Values beyond 32 bits saturate.
 std::int32_t to_int(const std::string& text);
 
-// Text to number the way atof reads it, full-width forms read as ASCII.
+// Text to number the way atof reads a decimal number: leading white space,
+// an optional sign, digits with an optional point and exponent, read up to the
+// first character that does not fit; full-width forms read as ASCII. A text
+// that does not begin with a decimal number gives 0, so hexadecimal ("0x10"
+// reads as the 0 before the x), infinities and NaN are no numbers here.
 double to_number(const std::string& text);
 
 // Truncates toward zero into 32 bits; out of range saturates, NaN gives 0.

@@ -5,7 +5,8 @@
 // every second pixel of the shell's toolbar. The finders follow the
 // class paths without checking one step against the next: a step that finds
 // nothing hands 0 on, and FindWindowExA with parent 0 looks among the
-// top-level windows. That is the rule, kept as it is.
+// top-level windows. That is on purpose: a shell that lacks a window of the
+// path still has a top-level toolbar found and swept.
 #include <initializer_list>
 
 #include "tray/sweep_grid.h"

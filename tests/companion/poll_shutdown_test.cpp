@@ -56,10 +56,9 @@ TEST(PollShutdownChild, DISABLED_EndsWhileWorkIsUnderWay) {
   if (at == "sign-in") rt::set_unit(defs::kMain, "自动签到", rt::prop::kChecked, 1);
 
   static std::atomic<bool> in_wait{false};
-  set_poll_wait_for_tests([] {
+  set_poll_wait_for_tests([](std::int32_t amount, std::int32_t unit) {
     in_wait = true;
-    delay(3, kDelayMinutes);  // the real wait
-    return true;
+    return delay(amount, unit);  // the real wait
   });
   rt::start_thread(poll_thread_first);
 

@@ -114,8 +114,9 @@ std::string unit_text(const std::string& name, int property) {
 }
 
 CycleGate::CycleGate() : state_(std::make_shared<State>()) {
-  set_poll_wait_for_tests([s = state_] {
+  set_poll_wait_for_tests([s = state_](std::int32_t amount, std::int32_t unit) {
     std::unique_lock<std::mutex> lock(s->mutex);
+    s->asked.emplace_back(amount, unit);
     const int n = ++s->reached;
     s->changed.notify_all();
     s->changed.wait(lock, [&] { return s->released >= n || s->stopped; });
@@ -138,6 +139,11 @@ int CycleGate::reached() const {
 bool CycleGate::ended() const {
   std::lock_guard<std::mutex> lock(state_->mutex);
   return state_->ended;
+}
+
+std::vector<WaitAsked> CycleGate::asked() const {
+  std::lock_guard<std::mutex> lock(state_->mutex);
+  return state_->asked;
 }
 
 void CycleGate::next() {

@@ -62,6 +62,9 @@ struct Balloon {
   UINT timeout;
 };
 
+// The amount and unit of a wait, as `delay` takes them.
+using WaitAsked = std::pair<std::int32_t, std::int32_t>;
+
 // Stands in for the wait between cycles. Cycle n waits in it until the test
 // lets n cycles go on (next) or stops the chain (stop).
 class CycleGate {
@@ -70,6 +73,7 @@ class CycleGate {
   ~CycleGate();
   int reached() const;  // cycles that have come to their wait
   bool ended() const;   // a cycle has left its wait with the chain stopped
+  std::vector<WaitAsked> asked() const;  // each cycle's wait, in order
   void next();
   void stop();
 
@@ -77,6 +81,7 @@ class CycleGate {
   struct State {
     std::mutex mutex;
     std::condition_variable changed;
+    std::vector<WaitAsked> asked;
     int reached = 0;
     int released = 0;
     bool stopped = false;

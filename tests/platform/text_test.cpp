@@ -119,6 +119,27 @@ TEST(TextNumbers, AtofLikeAndTruncation) {
   }
 }
 
+TEST(TextNumbers, OnlyADecimalNumberIsRead) {
+  const std::string fw_space = "\xA1\xA1";
+  struct { std::string text; double expected; } cases[] = {
+      // Decimal forms read as atof reads them.
+      {"12.9", 12.9}, {"-3.7", -3.7}, {"+.5", 0.5}, {"1.e2", 100}, {"2E-1", 0.2},
+      {" \t\n42abc", 42}, {"1e", 1}, {"1e+", 1}, {"7.5.1", 7.5},
+      {".", 0}, {"-", 0}, {"e5", 0}, {"+-1", 0},
+      {"\xA3\xB1\xA3\xB2\xA3\xAE\xA3\xB5", 12.5},      // full-width 12.5
+      {fw_space + "\xA3\xAD\xA3\xB3", -3},                 // full-width space and -3
+      // Hexadecimal reads as the 0 in front of the x.
+      {"0x10", 0}, {"0X1A", 0}, {"  -0x10", 0}, {"0x1p3", 0},
+      {"\xA3\xB0\xA3\xF8\xA3\xB1\xA3\xB0", 0},          // full-width 0x10
+      // Infinities and NaN are no numbers.
+      {"inf", 0}, {"INF", 0}, {"+inf", 0}, {"-Infinity", 0}, {" \tinfinity", 0},
+      {"nan", 0}, {"NaN(123)", 0}, {"-nan", 0},
+      {"\xA3\xE9\xA3\xEE\xA3\xE6", 0},                    // full-width inf
+      {fw_space + "\xA3\xAD\xA3\xCE\xA3\xC1\xA3\xCE", 0},  // full-width space and -NAN
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(txt::to_number(c.text), c.expected) << c.text;
+}
+
 TEST(TextValues, ToText) {
   EXPECT_EQ(txt::from_int(0), "0");
   EXPECT_EQ(txt::from_int(-1234567), "-1234567");

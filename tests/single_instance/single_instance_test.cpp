@@ -138,9 +138,10 @@ TEST(SingleInstanceGuard, SecondStartWithoutAVisibleWindowEndsAfterAbout100Ms) {
   EXPECT_EQ(first.report.value("activations"), "0");
 }
 
-// Mended fault: the snapshot lists the starting process before the running
-// instance. Without the skip, the guard searched its own windows and never
-// brought the running instance forward; it now leaves itself out.
+// The snapshot may list the starting process before the running instance. The
+// guard must leave itself out of the search: otherwise it finds its own
+// process first, searches its own windows (none visible yet) and never brings
+// the running instance forward.
 TEST(SingleInstanceGuard, StartingProcessListedFirstStillFindsTheRunningInstance) {
   const std::string name = unique_name("listed-first");
   NamedEvent go("go");

@@ -360,8 +360,9 @@ TEST(FindToolbars, AStepThatFindsNothingSendsTheNextOneToTheTopLevelWindows) {
     DestroyWindow(pager);
 
     // A top-level "TrayNotifyWnd" is not on the path while a "Shell_TrayWnd"
-    // exists: step 2 looks only under it and finds nothing, step 3 finds no
-    // top-level "SysPager", and step 4 takes the top-level toolbar.
+    // exists: "TrayNotifyWnd" is looked for only under the shell's window and
+    // not found, so "SysPager" is looked for among the top-level windows, where
+    // there is none, and the top-level toolbar is taken.
     HWND notify = make("TrayNotifyWnd", nullptr);
     EXPECT_EQ(icon.TrayIcon_find_tray_toolbar(), top_toolbar);
     DestroyWindow(notify);
