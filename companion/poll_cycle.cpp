@@ -77,11 +77,19 @@ void run_poll_cycle() {
   if (g_user_id.empty()) fill_if_empty(g_user_id, extract_user_id(page));
 
   // Asked for while the picture is empty, also before the id is known; the
-  // avatar server gets no cookie of ours.
+  // avatar server gets no cookie of ours, not even the web views' ones in
+  // WinINet's store, which WinINet adds to any request given no cookie text.
+  // An empty throw-away cookie text switches the store off for this request:
+  // none of its cookies go out, none the answer sets come in, and the merge
+  // lands in the throw-away text.
   const Bytes picture = rt::as_bytes(rt::get_unit(defs::kMain, "头像EX", rt::prop::kPicture));
   if (picture.empty()) {
+    std::string no_cookies;
+    HttpRequestOptions without_cookies;
+    without_cookies.cookies = &no_cookies;
     const Bytes avatar = http_request(base + "/uc_server/avatar.php?uid=" +
-                                      url_escape(g_user_id.get()) + "&size=big");
+                                          url_escape(g_user_id.get()) + "&size=big",
+                                      without_cookies);
     rt::set_unit(defs::kMain, "头像EX", rt::prop::kPicture, avatar);
   }
 

@@ -22,6 +22,16 @@
 // session option (process-wide) and keeps cookies in WinINet's store
 // (cookie_store.cpp).
 //
+// A navigation does not start inside the call that asks for it. The unit
+// posts itself a message and hands the URL to the control when that message
+// arrives, that is once the handler that asked has returned to the message
+// loop. A window's created handler opens its page, and whoever loaded the
+// window hands over the user agent and the cookies only after the load has
+// returned; started at once, the page's first request would go out without
+// them. Until the message arrives the latest URL asked for wins, as a second
+// Navigate would have cancelled the first anyway; a unit gone before then
+// navigates nowhere, since the message dies with its window.
+//
 // Teardown runs when the unit's window is destroyed or the unit is deleted,
 // whichever comes first: stop the events, deactivate and close the control,
 // take the site away from it, and only then let go of the window.
@@ -34,6 +44,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/webview/browser_emulation.h"
@@ -48,6 +59,9 @@ namespace webview {
 namespace {
 
 constexpr char kWindowClass[] = "CompanionWebView";
+
+// Posted to the unit's own window: start the navigation that is waiting.
+constexpr UINT kNavigateMessage = WM_APP + 1;
 
 // The library that holds the control on every Windows since IE 7; the error
 // box names it when the control cannot be had.
@@ -120,10 +134,12 @@ class BrowserUnit final : public WebView, private SiteOwner, private HookClient 
   }
   void on_destroy() { close_control(); }
   void on_gone() { hwnd_ = nullptr; }
+  void on_navigate_message();
 
  private:
   std::string current_url() const;
   void close_control();
+  void navigate_now(const std::string& url);
 
   // SiteOwner
   HWND host_window() const override { return hwnd_; }
@@ -147,6 +163,8 @@ class BrowserUnit final : public WebView, private SiteOwner, private HookClient 
   DWORD event_cookie_ = 0;
   bool watching_ = false;
   bool press_refused_ = false;
+  // The URL that waits for kNavigateMessage, if one does.
+  std::optional<std::string> pending_url_;
   // Lets a caller notice that a handler it ran has deleted the unit.
   std::shared_ptr<char> alive_ = std::make_shared<char>();
 };
@@ -163,6 +181,9 @@ LRESULT CALLBACK host_window_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         case WM_SIZE:
           unit->on_size();
           break;
+        case kNavigateMessage:
+          unit->on_navigate_message();
+          return 0;
         case WM_DESTROY:
           unit->on_destroy();
           break;
@@ -246,6 +267,22 @@ void BrowserUnit::close_control() {
 }
 
 void BrowserUnit::navigate(const std::string& url) {
+  if (!browser_ || !hwnd_) return;
+  const bool already_posted = pending_url_.has_value();
+  pending_url_ = url;
+  if (already_posted) return;
+  // A full queue would lose the page: better it starts now than never.
+  if (!PostMessageA(hwnd_, kNavigateMessage, 0, 0)) on_navigate_message();
+}
+
+void BrowserUnit::on_navigate_message() {
+  if (!pending_url_) return;
+  std::string url = std::move(*pending_url_);
+  pending_url_.reset();
+  navigate_now(url);
+}
+
+void BrowserUnit::navigate_now(const std::string& url) {
   if (!browser_) return;
   Bstr target(widen(url));
   Variant empty1, empty2, empty3, empty4;
@@ -254,7 +291,7 @@ void BrowserUnit::navigate(const std::string& url) {
 
 void BrowserUnit::set_user_agent(const std::string& text) {
   // urlmon takes the text as it is, in the process's ANSI code page.
-  std::string agent = text;
+  std::string agent = user_agent_value(text);
   UrlMkSetSessionOption(URLMON_OPTION_USERAGENT, &agent[0], static_cast<DWORD>(agent.size()), 0);
 }
 
@@ -307,6 +344,20 @@ bool BrowserUnit::on_right_button(const MSG& msg) {
 }
 
 }  // namespace
+
+std::string user_agent_value(const std::string& text) {
+  static constexpr char kName[] = "user-agent:";
+  const std::size_t name_length = sizeof kName - 1;
+  if (text.size() < name_length) return text;
+  for (std::size_t i = 0; i < name_length; ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != kName[i]) return text;
+  }
+  std::size_t from = name_length;
+  while (from < text.size() && (text[from] == ' ' || text[from] == '\t')) ++from;
+  return text.substr(from);
+}
 
 std::unique_ptr<WebView> create_browser_unit_of(const rt::UnitContext& context,
                                                 const CLSID& control) {

@@ -5,6 +5,7 @@
 #include <exdisp.h>
 
 #include <memory>
+#include <string>
 
 #include "platform/webview/webview.h"
 
@@ -20,6 +21,11 @@ std::unique_ptr<rt::Unit> create_browser_unit(const rt::UnitContext& context);
 // reach the failure path.
 std::unique_ptr<WebView> create_browser_unit_of(const rt::UnitContext& context,
                                                 const CLSID& control);
+
+// The User-Agent value of an agent text handed to the view: a leading
+// "user-agent:" (any letter case, spaces or tabs after the colon) names the
+// header and is left out; any other text is the value as it is.
+std::string user_agent_value(const std::string& text);
 
 // For tests that play the control's part: the control a unit made by these
 // factories hosts, and the sink the unit advised on the control's

@@ -23,6 +23,10 @@ namespace webview {
 class WebView : public rt::Unit {
  public:
   // 浏览网页: starts loading the URL and returns without waiting for the page.
+  // The real control sends the page's first request only after the handler
+  // that called this has returned, so a user agent and cookies handed over
+  // later in that same handler already go with it; a second call before then
+  // replaces the URL.
   virtual void navigate(const std::string& url) = 0;
   // 前进 and 后退: one step in the view's history; nothing when there is none.
   virtual void forward() = 0;
@@ -35,7 +39,9 @@ class WebView : public rt::Unit {
   // stored as one cookie of that domain (for its subdomains too) in the store
   // the view uses. Returns how many pieces the store kept.
   virtual int set_cookie(const std::string& domain, const std::string& cookie_text) = 0;
-  // 设置UserAgent: the whole text becomes the user agent of later requests.
+  // 设置UserAgent: the text becomes the user agent of later requests; the real
+  // control sends it as the User-Agent header's value, without a leading
+  // "user-agent:" header name (user_agent_value in browser_unit.h).
   virtual void set_user_agent(const std::string& text) = 0;
 };
 

@@ -1,13 +1,21 @@
 // Forum requests that share the cookie text: two in flight at once must not
-// undo each other's Set-Cookie answers.
+// undo each other's Set-Cookie answers. And the one request that goes without
+// the cookie text, the avatar, takes none from WinINet's own store either.
+#include <windows.h>
+#include <wininet.h>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <ostream>
 #include <thread>
 
 #include "companion/forum_request.h"
 #include "companion/globals.h"
+#include "companion/windows/definitions.h"
+#include "platform/runtime/runtime.h"
 #include "poll_test_support.h"
 
 namespace poll_test {
@@ -63,6 +71,86 @@ TEST_F(ForumRequestTest, ARequestThatCannotBeOpenedLeavesTheCookieTextAsItWas) {
   EXPECT_EQ(g_cookie.get(), "a=1; a=1; gone=deleted;b=2");
   g_cookie.set({});
 }
+
+// How the avatar server answers: at once, or through a redirect to another
+// server, as avatar hosts often do. Every answer tries to set a cookie.
+struct AvatarServer {
+  const char* name;
+  void (*serve)(const std::string& picture);
+};
+
+void PrintTo(const AvatarServer& server, std::ostream* out) { *out << server.name; }
+
+const AvatarServer kAvatarServers[] = {
+    {"direct",
+     [](const std::string& picture) {
+       forum::script("/uc_server/avatar.php", ok(picture, {"Set-Cookie: avatar_set=1; path=/"}));
+     }},
+    {"redirected",
+     [](const std::string& picture) {
+       forum::script({"/uc_server/avatar.php", "*", "main"},
+                     forum::answer(302, "Found",
+                                   {"Location: " + forum::other_url("/picture.png"),
+                                    "Set-Cookie: avatar_set=1; path=/"}));
+       forum::script({"/picture.png", "*", "other"},
+                     ok(picture, {"Set-Cookie: avatar_set=2; path=/"}));
+     }},
+};
+
+class AvatarCookieTest : public CompanionTest,
+                         public ::testing::WithParamInterface<AvatarServer> {
+ protected:
+  // What WinINet's store would add to a request for the forum.
+  static std::string stored_cookies() {
+    char buf[4096] = {};
+    DWORD size = sizeof buf;
+    const std::string url = forum::url("/");
+    if (!InternetGetCookieA(url.c_str(), nullptr, buf, &size)) return {};
+    return buf;
+  }
+  static void forget(const char* name) {
+    const std::string url = forum::url("/");
+    const std::string expired =
+        std::string(name) + "=; expires=Sat, 01-Jan-2000 00:00:00 GMT; path=/";
+    InternetSetCookieA(url.c_str(), nullptr, expired.c_str());
+  }
+};
+
+// The web views keep their cookies in WinINet's store, which WinINet adds to
+// every request that does not switch it off.
+TEST_P(AvatarCookieTest, AvatarGoesWithoutTheStoredCookiesAndLeavesItsOwnOutOfTheStore) {
+  const std::string url = forum::url("/");
+  ASSERT_TRUE(InternetSetCookieA(url.c_str(), nullptr, "stored_auth=abc; path=/"));
+  ASSERT_TRUE(InternetSetCookieA(url.c_str(), nullptr, "stored_sid=9; path=/"));
+  ASSERT_THAT(stored_cookies(), ::testing::HasSubstr("stored_auth=abc"));
+  g_cookie.set("auth=ours");
+  forum::script("/", ok(home_page()));
+  const Bytes picture = file_bytes("avatar.png");
+  GetParam().serve(std::string(picture.begin(), picture.end()));
+
+  start_polling();
+  int avatar_hops = 0;
+  for (const auto& r : forum::requests()) {
+    if (r.target.rfind("/uc_server/avatar.php", 0) == 0 || r.target == "/picture.png") {
+      ++avatar_hops;
+      EXPECT_EQ(r.header("Cookie"), std::nullopt) << "the avatar carried a cookie: " << r.target;
+    } else {
+      EXPECT_EQ(r.header("Cookie"), "auth=ours") << r.target;
+    }
+  }
+  EXPECT_GE(avatar_hops, 1);
+  EXPECT_EQ(rt::as_bytes(unit("头像EX", rt::prop::kPicture)), picture);
+  EXPECT_EQ(g_cookie.get(), "auth=ours");
+  const std::string stored = stored_cookies();
+  EXPECT_THAT(stored, ::testing::Not(::testing::HasSubstr("avatar_set")));
+  EXPECT_THAT(stored, ::testing::HasSubstr("stored_sid=9")) << "the store is the web views'";
+
+  for (const char* name : {"stored_auth", "stored_sid", "avatar_set"}) forget(name);
+  g_cookie.set({});
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, AvatarCookieTest, ::testing::ValuesIn(kAvatarServers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace poll_test

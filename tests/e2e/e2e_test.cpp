@@ -4,6 +4,7 @@
 // their texts, the notification area, the requests the forum received and
 // the process's exit code.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,44 @@ TEST_F(EndToEnd, PollingFillsTheWindowShowsTheBalloonAndExitsWhileTheCycleWaits)
   // Only the first cycle ran: one home page, one credit page.
   EXPECT_EQ(requests_for("/").size(), 1u);
   EXPECT_EQ(requests_for(kCreditTarget).size(), 1u);
+}
+
+// A click on the notices balloon opens the notice page in the browser window,
+// logged in from its first request on: the web view sends the program's user
+// agent and every piece of the cookie in use, for the forum's cookie domain as
+// the build set it.
+TEST_F(EndToEnd, BalloonClickOpensTheNoticePageLoggedIn) {
+  const char cookie[] = "auth=e2e%3Dtoken; sid=7; lastvisit=1700000000";
+  ProgramDir dir("notice_page");
+  dir.write_cookie(cookie);
+  serve_home(u8"提醒(3)");
+  serve_avatar();
+  const std::string notices = "/home.php?mod=space&do=notice";
+  forum::script(notices, ok("<html><title>notices</title></html>"));
+
+  Program program(dir);
+  HWND main = program.wait_main_window();
+  ASSERT_NE(main, nullptr);
+  PostMessageA(main, kTrayMessage, 1, NIN_BALLOONUSERCLICK);
+  HWND browser = program.wait_window([main](HWND w) { return w != main; });
+  ASSERT_NE(browser, nullptr) << "no browser window";
+  EXPECT_TRUE(IsZoomed(browser));
+  ASSERT_TRUE(pump_until([&] { return forum_received(notices); }))
+      << "the browser window never asked for the notice page";
+  const forum::Request first = requests_for(notices).front();
+  EXPECT_EQ(first.header("User-Agent"),
+            "Mozilla/5.0 (Windows NT 10.0; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
+            "Chrome/69.0.2171.99 Safari/537.36 Quorin/1.0.0.18920");
+  const std::string sent = first.header("Cookie").value_or("");
+  for (const char* piece : {"auth=e2e%3Dtoken", "sid=7", "lastvisit=1700000000"}) {
+    EXPECT_NE(sent.find(piece), std::string::npos) << piece << " missing from: " << sent;
+  }
+
+  PostMessageA(main, kTrayMessage, 1, WM_RBUTTONDOWN);
+  ASSERT_TRUE(choose_popup_item(program, 2)) << "the tray menu did not open";  // 窗口, 退出
+  DWORD code = 1;
+  ASSERT_TRUE(program.wait_exit(&code)) << "退出 did not end the program";
+  EXPECT_EQ(code, 0u);
 }
 
 // No usable cookie: the login window opens with the tray icon already up and

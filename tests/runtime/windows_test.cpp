@@ -2,6 +2,11 @@
 // menus.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "companion/windows/definitions.h"
 #include "companion/windows/skin_resources.h"
 #include "support.h"
@@ -229,6 +234,86 @@ TEST_F(ProgramWindows, OptionBoxClickRaisesItsHandlerOnceAProgramWriteNever) {
     ASSERT_TRUE(rt::set_unit("main", box, rt::prop::kChecked, before));
     EXPECT_EQ(g_log.size(), 1u);
     EXPECT_EQ(rt::as_int(rt::get_unit("main", box, rt::prop::kChecked)), before);
+  }
+}
+
+// An icon's picture as 32-bit pixels, colour then mask; empty when it has none.
+struct IconPicture {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> pixels;
+  bool operator==(const IconPicture& o) const {
+    return width == o.width && height == o.height && pixels == o.pixels;
+  }
+};
+
+IconPicture picture_of(HICON icon) {
+  IconPicture out;
+  ICONINFO info{};
+  if (icon == nullptr || !GetIconInfo(icon, &info)) return out;
+  HDC dc = GetDC(nullptr);
+  for (HBITMAP part : {info.hbmColor, info.hbmMask}) {
+    BITMAP bm{};
+    if (part == nullptr || !GetObjectA(part, sizeof bm, &bm)) continue;
+    if (part == info.hbmColor) {
+      out.width = bm.bmWidth;
+      out.height = bm.bmHeight;
+    }
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = bm.bmWidth;
+    bi.bmiHeader.biHeight = -bm.bmHeight;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> bits(static_cast<std::size_t>(bm.bmWidth) * bm.bmHeight);
+    GetDIBits(dc, part, 0, bm.bmHeight, bits.data(), &bi, DIB_RGB_COLORS);
+    out.pixels.insert(out.pixels.end(), bits.begin(), bits.end());
+  }
+  ReleaseDC(nullptr, dc);
+  if (info.hbmColor) DeleteObject(info.hbmColor);
+  if (info.hbmMask) DeleteObject(info.hbmMask);
+  return out;
+}
+
+// The picture of the program's icon file at one size, read from the sources.
+IconPicture icon_file_picture(int size) {
+  const char* source = std::getenv("COMPANION_SOURCE_DIR");
+  std::string path = source ? source : "";
+  // Wine hands the Unix path on unchanged; its drive Z: is the Unix root.
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  path += "/companion/windows/app.ico";
+  auto icon = static_cast<HICON>(LoadImageA(nullptr, path.c_str(), IMAGE_ICON, size, size,
+                                            LR_LOADFROMFILE));
+  IconPicture out = picture_of(icon);
+  if (icon) DestroyIcon(icon);
+  return out;
+}
+
+// What the caption bar, Alt+Tab, the taskbar and the tray icon (which takes
+// the main window's small icon) show: the program's own picture, at the small
+// and the big size, on every window. Another process asking the window under
+// Wine gets 0 (Wine does not carry WM_GETICON between processes); asked in
+// the process, as the tray icon asks it, the window answers.
+TEST_F(ProgramWindows, EveryWindowBearsTheProgramsIconAtBothSizes) {
+  const int small_size = GetSystemMetrics(SM_CXSMICON), big_size = GetSystemMetrics(SM_CXICON);
+  const IconPicture small_picture = icon_file_picture(small_size);
+  const IconPicture big_picture = icon_file_picture(big_size);
+  ASSERT_EQ(small_picture.width, small_size) << "app.ico cannot be read";
+  ASSERT_EQ(big_picture.width, big_size) << "app.ico cannot be read";
+  for (const WindowRow& row : kWindows) {
+    SCOPED_TRACE(row.id);
+    ASSERT_TRUE(rt::load_window(row.id));
+    HWND h = rt::window_handle(row.id);
+    const struct {
+      WPARAM which;
+      const IconPicture& expected;
+    } asks[] = {{ICON_SMALL, small_picture}, {ICON_SMALL2, small_picture}, {ICON_BIG, big_picture}};
+    for (const auto& ask : asks) {
+      SCOPED_TRACE(ask.which);
+      auto icon = reinterpret_cast<HICON>(SendMessageA(h, WM_GETICON, ask.which, 0));
+      ASSERT_NE(icon, nullptr);
+      EXPECT_TRUE(picture_of(icon) == ask.expected);
+    }
   }
 }
 

@@ -15,7 +15,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -255,26 +257,122 @@ class BrowserUnitRequestTest : public BrowserUnitTest {
     }
     return seen;
   }
+
+  // The same until a request for `target` has come; every request seen.
+  std::vector<forum::Request> wait_for_target(const std::string& target) {
+    std::vector<forum::Request> seen;
+    for (int i = 0; i < 600 && targets(seen).count(target) == 0; ++i) {
+      pump_messages();
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+      seen = forum::requests();
+    }
+    return seen;
+  }
+
+  static std::multiset<std::string> targets(const std::vector<forum::Request>& seen) {
+    std::multiset<std::string> out;
+    for (const forum::Request& r : seen) out.insert(r.target);
+    return out;
+  }
 };
+
+TEST(UserAgentValueTest, LeadingHeaderNameIsLeftOut) {
+  const struct {
+    const char* given;
+    const char* sent;
+  } rows[] = {
+      {"user-agent:Mozilla/5.0 (X) Quorin/1.0", "Mozilla/5.0 (X) Quorin/1.0"},
+      {"User-Agent: Mozilla/5.0", "Mozilla/5.0"},
+      {"USER-AGENT:\t  Mozilla/5.0 x", "Mozilla/5.0 x"},
+      {"user-agent:", ""},
+      // Only a leading name counts, and only with its colon.
+      {"Mozilla/5.0 user-agent:x", "Mozilla/5.0 user-agent:x"},
+      {" user-agent:x", " user-agent:x"},
+      {"user-agent x", "user-agent x"},
+      {"user-agen", "user-agen"},
+      {"useragent:x", "useragent:x"},
+      {"", ""},
+      // GBK text stays byte for byte, also right after the name.
+      {"user-agent:论坛/1.0", "论坛/1.0"},
+      {"论坛 user-agent:", "论坛 user-agent:"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(user_agent_value(row.given), row.sent) << row.given;
+}
 
 TEST_F(BrowserUnitRequestTest, PageRequestCarriesTheUserAgentAndTheCookiesHandedOver) {
   ASSERT_TRUE(forum::script("/webview", forum::answer(200, "OK", {"Content-Type: text/html"},
                                                       "<html><title>t</title></html>")));
-  // The whole text, its leading "user-agent:" included.
-  const std::string agent =
-      "user-agent:Mozilla/5.0 (Windows NT 10.0; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
+  // Handed over as the program hands it, with the header's name in front.
+  const std::string value =
+      "Mozilla/5.0 (Windows NT 10.0; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) "
       "Chrome/69.0.2171.99 Safari/537.36 Quorin/1.0.0.18920";
-  view_->set_user_agent(agent);
+  view_->set_user_agent("user-agent:" + value);
   EXPECT_EQ(view_->set_cookie(forum::host(), "wv_a=1; wv_b=2"), 2);
   view_->navigate(forum::url("/webview?x=1"));
 
   std::vector<forum::Request> seen = wait_for_request();
   ASSERT_FALSE(seen.empty()) << "the control sent no request";
   EXPECT_EQ(seen[0].request_line, "GET /webview?x=1 HTTP/1.1");
-  EXPECT_EQ(seen[0].header("User-Agent"), agent);
+  EXPECT_EQ(seen[0].header("User-Agent"), value);
   std::string cookies = seen[0].header("Cookie").value_or("");
   EXPECT_THAT(cookies, HasSubstr("wv_a=1"));
   EXPECT_THAT(cookies, HasSubstr("wv_b=2"));
+}
+
+// A page opened from a handler that hands over the user agent and the cookies
+// only afterwards, as a window's created handler and its loader do: the
+// page's first request already carries them.
+TEST_F(BrowserUnitRequestTest, NavigationStartsOnlyAfterTheCallingHandlerHasReturned) {
+  view_->set_user_agent("before/1.0");
+  view_->navigate(forum::url("/late?y=2"));
+  view_->set_user_agent("user-agent: after/2.0");
+  EXPECT_EQ(view_->set_cookie(forum::host(), "late_a=1; late_b=2; late_c=3"), 3);
+  EXPECT_TRUE(forum::requests().empty()) << "the request left inside the call";
+
+  std::vector<forum::Request> seen = wait_for_target("/late?y=2");
+  ASSERT_EQ(targets(seen).count("/late?y=2"), 1u) << "the control sent no request";
+  EXPECT_EQ(seen[0].target, "/late?y=2");
+  EXPECT_EQ(seen[0].header("User-Agent"), "after/2.0");
+  std::string cookies = seen[0].header("Cookie").value_or("");
+  for (const char* piece : {"late_a=1", "late_b=2", "late_c=3"}) {
+    EXPECT_THAT(cookies, HasSubstr(piece));
+  }
+}
+
+// Whatever comes between asking for a page and the return to the message
+// loop: a later page replaces it, and a view or window gone by then opens
+// nothing and does not crash. A page opened afterwards shows that the loop
+// ran past the point where the first would have left.
+TEST_F(BrowserUnitRequestTest, WaitingNavigationIsReplacedOrDroppedWithItsView) {
+  const struct {
+    const char* name;
+    bool view_stays;
+    std::function<void()> between;
+  } rows[] = {
+      {"asked again", true, [this] { view_->navigate(forum::url("/marker")); }},
+      {"view deleted", false, [this] { view_.reset(); }},
+      {"window destroyed", false,
+       [this] {
+         DestroyWindow(view_->hwnd());
+         EXPECT_EQ(hosted_control(view_.get()), nullptr);
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(forum::reset());
+    if (!view_) view_ = create_browser_unit_of(host_.context(), CLSID_WebBrowser);
+    view_->navigate(forum::url("/dropped"));
+    row.between();
+    pump_messages();
+    if (!row.view_stays) {
+      view_.reset();
+      view_ = create_browser_unit_of(host_.context(), CLSID_WebBrowser);
+      view_->navigate(forum::url("/marker"));
+    }
+    std::vector<forum::Request> seen = wait_for_target("/marker");
+    EXPECT_EQ(targets(seen).count("/marker"), 1u);
+    EXPECT_EQ(targets(seen).count("/dropped"), 0u);
+  }
 }
 
 bool running_under_wine() {
