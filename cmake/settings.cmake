@@ -3,6 +3,9 @@ add_compile_options(-finput-charset=UTF-8 -fexec-charset=GBK
                     -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
 add_link_options(-static -static-libgcc -static-libstdc++)
+# The shipped program carries no symbol tables: they more than double its size
+# and a user has no use for them. Other builds keep them for debugging.
+add_link_options($<$<CONFIG:Release>:-s>)
 
 if(COMPANION_CHECKS)
   # AddressSanitizer and ThreadSanitizer do not link for this target;

@@ -62,9 +62,9 @@ Credits parse_credits(const std::string& page) {
 void fetch_credits(SharedText& cookies, std::int32_t* db, std::int32_t* prestige,
                    std::int32_t* contribution, std::int32_t* violations, std::int32_t* max_db,
                    std::int32_t* points) {
-  const Bytes body = forum_request(forum_base_url() + "/home.php?mod=spacecp&ac=credit&showcredit=1",
-                                   cookies);
-  const Credits credits = parse_credits(page_text(body));
+  // The body goes as soon as its page text exists, and the page text once cut.
+  const Credits credits = parse_credits(page_text(
+      forum_request(forum_base_url() + "/home.php?mod=spacecp&ac=credit&showcredit=1", cookies)));
   hand_out(db, credits.db);
   hand_out(prestige, credits.prestige);
   hand_out(contribution, credits.contribution);

@@ -54,6 +54,19 @@ void fill_if_empty(SharedText& global, const std::string& found) {
   });
 }
 
+// The home page's part of a cycle: its page text, the count and the identity
+// cuts. The page text goes when this returns, so nothing of the page is kept
+// through the wait or into the next cycle.
+std::string read_home_page(const std::string& base) {
+  const std::string page = page_text(forum_request(base));
+  std::string count = text_between(notice_link_text(page, base), "(", ")");
+
+  if (g_formhash.empty()) fill_if_empty(g_formhash, extract_formhash(page));
+  if (g_user_name.empty()) fill_if_empty(g_user_name, extract_user_name(page));
+  if (g_user_id.empty()) fill_if_empty(g_user_id, extract_user_id(page));
+  return count;
+}
+
 void start_sign_in() {
   auto formhash = std::make_unique<std::string>(g_formhash.get());
   if (rt::start_thread(sign_in_thread, formhash.get())) formhash.release();
@@ -69,12 +82,7 @@ void set_poll_wait_for_tests(PollWait wait) {
 void run_poll_cycle() {
   const std::string base = forum_base_url();
 
-  const std::string page = page_text(forum_request(base));
-  const std::string count = text_between(notice_link_text(page, base), "(", ")");
-
-  if (g_formhash.empty()) fill_if_empty(g_formhash, extract_formhash(page));
-  if (g_user_name.empty()) fill_if_empty(g_user_name, extract_user_name(page));
-  if (g_user_id.empty()) fill_if_empty(g_user_id, extract_user_id(page));
+  const std::string count = read_home_page(base);
 
   // Asked for while the picture is empty, also before the id is known; the
   // avatar server gets no cookie of ours, not even the web views' ones in

@@ -1,7 +1,9 @@
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace txt {
@@ -16,14 +18,79 @@ bool is_space_at(const std::string& s, std::size_t i) {
   return byte_at(s, i) == 0xA1 && i + 1 < s.size() && byte_at(s, i + 1) == 0xA1;
 }
 
-// 0-based index of the first match of `what` at a character start at or after
-// `from` (itself a character start), or npos.
-std::size_t find_from(const std::string& text, const std::string& what, std::size_t from) {
-  for (std::size_t i = from; i < text.size(); i += char_len(text, i)) {
-    if (text.compare(i, what.size(), what) == 0) return i;
+// Whether a position starts a character of the walk that begins at a search's
+// start. A byte below 0x80 always ends a character, alone or as the second
+// byte of a pair, so the walk is in step again right after one; from there on,
+// bytes of 0x80 and above pair up. So only the run of such bytes in front of a
+// position needs looking at, never the walk from the start, and the run is
+// never read twice: the cursor only moves forward.
+class CharacterWalk {
+ public:
+  explicit CharacterWalk(std::size_t start) : known_(start) {}
+
+  // `at` must not lie before any position asked about earlier.
+  bool starts_character(const unsigned char* text, std::size_t at) {
+    std::size_t in_step = at;
+    while (in_step > known_ && text[in_step - 1] >= 0x80) --in_step;
+    const bool starts = (at - in_step) % 2 == 0;
+    // Either way the position after it, or it, is a character start.
+    known_ = starts ? at : at + 1;
+    return starts;
   }
-  return std::string::npos;
-}
+
+ private:
+  std::size_t known_;  // a character start
+};
+
+// One text searched for, again and again (split and replace run it once per
+// piece). Candidates come from a Horspool scan: the byte under the marker's
+// last byte says how far the marker can move on, up to its whole length, so
+// a long marker that is absent is passed over in few steps. Each candidate
+// must then start a character.
+class Search {
+ public:
+  explicit Search(const std::string& what) : what_(what) {
+    const std::size_t m = what.size();
+    if (m < 2) return;
+    std::memset(shift_, static_cast<int>(std::min<std::size_t>(m, 255)), sizeof shift_);
+    for (std::size_t j = m > 256 ? m - 256 : 0; j + 1 < m; ++j) {
+      shift_[byte_at(what, j)] = static_cast<unsigned char>(m - 1 - j);
+    }
+  }
+
+  // 0-based index of the first occurrence lying wholly before `end` that
+  // begins on a character start of the walk from `from` (itself taken for a
+  // character start), or npos.
+  std::size_t in(const std::string& text, std::size_t from, std::size_t end) const {
+    const std::size_t m = what_.size();
+    if (m == 0) return from < end ? from : std::string::npos;
+    if (end < m || from > end - m) return std::string::npos;
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* w = reinterpret_cast<const unsigned char*>(what_.data());
+    CharacterWalk walk(from);
+    if (m == 1) {
+      for (std::size_t at = from; at < end; ++at) {
+        const void* hit = std::memchr(t + at, w[0], end - at);
+        if (!hit) break;
+        at = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - t);
+        if (walk.starts_character(t, at)) return at;
+      }
+      return std::string::npos;
+    }
+    const unsigned char last = w[m - 1];
+    for (std::size_t at = from; at + m <= end; at += shift_[t[at + m - 1]]) {
+      if (t[at + m - 1] == last && std::memcmp(t + at, w, m - 1) == 0 &&
+          walk.starts_character(t, at)) {
+        return at;
+      }
+    }
+    return std::string::npos;
+  }
+
+ private:
+  const std::string& what_;
+  unsigned char shift_[256];
+};
 
 }  // namespace
 
@@ -37,7 +104,7 @@ int find(const std::string& text, const std::string& what, int start, bool ignor
   if (from >= text.size()) return -1;
   if (what.empty()) return start;
   if (ignore_case) return find(to_lower(text), to_lower(what), start, false);
-  std::size_t at = find_from(text, what, from);
+  std::size_t at = Search(what).in(text, from, text.size());
   return at == std::string::npos ? -1 : static_cast<int>(at + 1);
 }
 
@@ -50,9 +117,15 @@ int find_last(const std::string& text, const std::string& what, std::optional<in
     limit = std::min<std::size_t>(limit, static_cast<std::size_t>(*start) - 1);
   }
   if (what.empty() || what.size() > limit) return -1;
+  // Occurrences may overlap: the next search goes on from the character after
+  // the last find, which keeps the walk from the text's first byte.
+  const Search search(what);
   int last = -1;
-  for (std::size_t i = 0; i + what.size() <= limit; i += char_len(text, i)) {
-    if (text.compare(i, what.size(), what) == 0) last = static_cast<int>(i + 1);
+  for (std::size_t from = 0;;) {
+    std::size_t at = search.in(text, from, limit);
+    if (at == std::string::npos) break;
+    last = static_cast<int>(at + 1);
+    from = at + char_len(text, at);
   }
   return last;
 }
@@ -80,9 +153,10 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
     pieces.push_back(text);
     return pieces;
   }
+  const Search search(separator);
   std::size_t from = 0;
   for (;;) {
-    std::size_t at = find_from(text, separator, from);
+    std::size_t at = search.in(text, from, text.size());
     if (at == std::string::npos) break;
     pieces.push_back(text.substr(from, at - from));
     from = at + separator.size();
@@ -93,10 +167,11 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
 
 std::string replace_all(const std::string& text, const std::string& what, const std::string& with) {
   if (what.empty()) return text;
+  const Search search(what);
   std::string out;
   std::size_t from = 0;
   for (;;) {
-    std::size_t at = find_from(text, what, from);
+    std::size_t at = search.in(text, from, text.size());
     if (at == std::string::npos) break;
     out.append(text, from, at - from);
     out += with;

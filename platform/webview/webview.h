@@ -1,5 +1,6 @@
 // The web view: the `webkit` unit type of the window runtime, over the system
-// WebBrowser control, and a scriptable double of it for tests.
+// WebBrowser control. Tests use a scriptable double of it instead
+// (tests/webview_double), which the program never contains.
 //
 // The program reaches a web view through the runtime's unit and this class,
 //   webview::WebView* view = webview::as_web_view(rt::find_unit("browser", "浏览器"));
@@ -53,9 +54,5 @@ inline WebView* as_web_view(rt::Unit* unit) { return dynamic_cast<WebView*>(unit
 // control cannot be created, the process shows an error box captioned
 // "DLL ERROR" and ends with exit code 0, without the program's clean-up.
 void register_unit_type();
-
-// Registers the double (webview_double.h) as the "webkit" unit type instead,
-// for tests of the program's windows.
-void register_double_unit_type();
 
 }  // namespace webview

@@ -16,7 +16,7 @@
 #include "companion/windows/definitions.h"
 #include "platform/kit/kit.h"
 #include "platform/runtime/runtime.h"
-#include "platform/webview/webview_double.h"
+#include "webview_double/webview_double.h"
 #include "shared/open_menu.h"
 
 namespace {

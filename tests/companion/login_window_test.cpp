@@ -16,7 +16,7 @@
 #include "companion/login_window.h"
 #include "companion/windows/definitions.h"
 #include "platform/runtime/runtime.h"
-#include "platform/webview/webview_double.h"
+#include "webview_double/webview_double.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "main_window_fixture.h"
 #include "platform/runtime/handle.h"
 #include "platform/runtime/runtime.h"
-#include "platform/webview/webview_double.h"
+#include "webview_double/webview_double.h"
 #include "poll_test_support.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "companion/tray_setup.h"
 #include "main_window_fixture.h"
 #include "platform/webview/webview.h"
-#include "platform/webview/webview_double.h"
+#include "webview_double/webview_double.h"
 #include "tray/tray_icon.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "companion/windows/definitions.h"
 
 #include "platform/kit/kit.h"
-#include "platform/webview/webview.h"
+#include "webview_double/webview_double.h"
 
 namespace rtt {
 

@@ -1,4 +1,4 @@
-#include "platform/webview/webview_double.h"
+#include "webview_double/webview_double.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -64,6 +64,10 @@ class WebViewDouble : public WebView {
 bool operator==(const WebViewDouble::Call& a, const WebViewDouble::Call& b);
 std::ostream& operator<<(std::ostream& os, const WebViewDouble::Call& call);
 
+// Registers the double as the runtime's "webkit" unit type, in place of the
+// real control, for tests of the program's windows.
+void register_double_unit_type();
+
 // The factory that register_double_unit_type() registers.
 std::unique_ptr<rt::Unit> create_double(const rt::UnitContext& context);
 

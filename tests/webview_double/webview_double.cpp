@@ -1,4 +1,4 @@
-#include "platform/webview/webview_double.h"
+#include "webview_double/webview_double.h"
 
 #include <algorithm>
 
@@ -81,6 +81,8 @@ std::ostream& operator<<(std::ostream& os, const WebViewDouble::Call& call) {
 std::unique_ptr<rt::Unit> create_double(const rt::UnitContext& context) {
   return std::make_unique<WebViewDouble>(context);
 }
+
+void register_double_unit_type() { rt::register_unit_type("webkit", create_double); }
 
 std::vector<WebViewDouble*> live_doubles() { return live(); }
 int doubles_created() { return g_created; }
