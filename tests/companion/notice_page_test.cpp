@@ -15,6 +15,7 @@
 #include "platform/runtime/runtime.h"
 #include "platform/webview/webview.h"
 #include "poll_test_support.h"
+#include "webview_double/webview_double.h"
 
 namespace poll_test {
 namespace {
