@@ -5,6 +5,7 @@
 // and malloc'd buffers: a longjmp would skip any destructor in that frame.
 #include "platform/kit/picture.h"
 
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -116,6 +117,51 @@ unsigned char* jpeg_decode_raw(const unsigned char* data, unsigned long size,
   return pixels;
 }
 
+// IHDR is always the first chunk (libpng has checked that by the time this
+// is asked); its last byte is the interlace method.
+bool png_interlaced(const std::uint8_t* data, std::size_t size) {
+  return size > 28 && data[28] != 0;
+}
+
+// Linear light in 16 bits to the 8-bit sRGB values libpng itself gives: its
+// 8-bit output uses a plain power law of 1/2.2.
+const std::uint8_t* linear_to_srgb() {
+  static const std::vector<std::uint8_t> table = [] {
+    std::vector<std::uint8_t> t(65536);
+    for (std::size_t i = 0; i < t.size(); ++i)
+      t[i] = static_cast<std::uint8_t>(std::lround(255.0 * std::pow(i / 65535.0, 1 / 2.2)));
+    return t;
+  }();
+  return table.data();
+}
+
+// libpng's 8-bit reading of a 16-bit interlaced file, as patched for its
+// security fixes, copies one scratch row over every row of every pass and so
+// gives rows of stale pixels. Such a file is read as 16-bit linear light with
+// associated alpha instead, which keeps to libpng's ordinary interlaced path,
+// and narrowed here to straight-alpha 8-bit sRGB in B, G, R, A order.
+bool read_png_via_linear(png_image& image, std::vector<std::uint8_t>& bgra) {
+  image.format = PNG_FORMAT_LINEAR_RGB_ALPHA;
+  std::vector<std::uint16_t> linear(PNG_IMAGE_SIZE(image) / 2);
+  if (!png_image_finish_read(&image, nullptr, linear.data(), 0, nullptr)) return false;
+  const std::uint8_t* srgb = linear_to_srgb();
+  bgra.resize(linear.size());
+  for (std::size_t i = 0; i < linear.size(); i += 4) {
+    const std::uint32_t a = linear[i + 3];
+    std::uint8_t* out = &bgra[i];
+    if (a == 0) {
+      out[0] = out[1] = out[2] = out[3] = 0;
+      continue;
+    }
+    for (int c = 0; c < 3; ++c) {
+      const std::uint32_t straight = (linear[i + c] * 65535u + a / 2) / a;
+      out[2 - c] = srgb[straight > 65535 ? 65535 : straight];
+    }
+    out[3] = static_cast<std::uint8_t>((a * 255 + 32767) / 65535);
+  }
+  return true;
+}
+
 }  // namespace
 
 Picture decode_png(const std::uint8_t* data, std::size_t size) {
@@ -123,14 +169,18 @@ Picture decode_png(const std::uint8_t* data, std::size_t size) {
   PngImage png;
   if (!png_image_begin_read_from_memory(&png.image, data, size)) return {};
   if (!sane_size(png.image.width, png.image.height)) return {};
-  png.image.format = PNG_FORMAT_BGRA;
   Picture picture;
   try {
-    picture.bgra.resize(static_cast<std::size_t>(png.image.width) * png.image.height * 4);
+    if ((png.image.format & PNG_FORMAT_FLAG_LINEAR) != 0 && png_interlaced(data, size)) {
+      if (!read_png_via_linear(png.image, picture.bgra)) return {};
+    } else {
+      png.image.format = PNG_FORMAT_BGRA;
+      picture.bgra.resize(static_cast<std::size_t>(png.image.width) * png.image.height * 4);
+      if (!png_image_finish_read(&png.image, nullptr, picture.bgra.data(), 0, nullptr)) return {};
+    }
   } catch (const std::bad_alloc&) {
     return {};
   }
-  if (!png_image_finish_read(&png.image, nullptr, picture.bgra.data(), 0, nullptr)) return {};
   picture.width = static_cast<int>(png.image.width);
   picture.height = static_cast<int>(png.image.height);
   return picture;
