@@ -25,6 +25,7 @@
 #include "bench/live_bytes.h"
 #include "companion/forum.h"
 #include "companion/identity.h"
+#include "companion/poll_cycle.h"
 #include "toolkit/text_between.h"
 #include "toolkit/url_decode.h"
 
@@ -35,15 +36,6 @@ constexpr int kRuns = 41;
 constexpr int kWarmUps = 3;
 
 using Cuts = ForumPageValues;
-
-// The poll cycle's own notice markers.
-std::string notice_link_text(const std::string& page, const std::string& base) {
-  const std::string left =
-      "<span class=\"pipe\">|</span><a href=\"" + base +
-      "/home.php?mod=space&amp;do=notice\" id=\"myprompt\" class=\"a showmenu new\" "
-      "onmouseover=\"showMenu({'ctrlid':'myprompt'});\">";
-  return text_between(page, left, "</a><span id=\"myprompt_check\"></span>");
-}
 
 Cuts cut_page(const std::string& page, const std::string& base) {
   Cuts cuts;

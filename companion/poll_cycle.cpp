@@ -36,16 +36,6 @@ bool wait_between_cycles() {
   return wait(3, kDelayMinutes);
 }
 
-// The notice link exactly as the forum's page source writes it; the class
-// "new" is there only while notices wait.
-std::string notice_link_text(const std::string& page, const std::string& base) {
-  const std::string left =
-      "<span class=\"pipe\">|</span><a href=\"" + base +
-      "/home.php?mod=space&amp;do=notice\" id=\"myprompt\" class=\"a showmenu new\" "
-      "onmouseover=\"showMenu({'ctrlid':'myprompt'});\">";
-  return text_between(page, left, "</a><span id=\"myprompt_check\"></span>");
-}
-
 // Each identity text is cut only while still empty; once found it stays for
 // the run, whatever later pages show.
 void fill_if_empty(SharedText& global, const std::string& found) {
@@ -73,6 +63,16 @@ void start_sign_in() {
 }
 
 }  // namespace
+
+// Exactly as the forum's page source writes the link; the class "new" is
+// there only while notices wait.
+std::string notice_link_text(const std::string& page, const std::string& base) {
+  const std::string left =
+      "<span class=\"pipe\">|</span><a href=\"" + base +
+      "/home.php?mod=space&amp;do=notice\" id=\"myprompt\" class=\"a showmenu new\" "
+      "onmouseover=\"showMenu({'ctrlid':'myprompt'});\">";
+  return text_between(page, left, "</a><span id=\"myprompt_check\"></span>");
+}
 
 void set_poll_wait_for_tests(PollWait wait) {
   std::lock_guard<std::mutex> lock(g_wait_mutex);

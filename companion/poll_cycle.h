@@ -17,6 +17,11 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
+
+// The text of the notice link on a home page, "(" and the count and ")"
+// among it; empty when no notice waits. `base` is the forum's base URL.
+std::string notice_link_text(const std::string& page, const std::string& base);
 
 // One whole cycle on the calling thread, the wait included; starts the next
 // cycle's thread as its last act.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "shared/child_box.h"
 #include "support.h"
 
 // ---- the child side ---------------------------------------------------------
@@ -90,30 +91,6 @@ struct ChildResult {
   std::string box_caption, box_text;  // a message box the child showed
 };
 
-struct BoxSearch {
-  DWORD process;
-  HWND found;
-};
-
-BOOL CALLBACK find_box(HWND h, LPARAM param) {
-  auto* search = reinterpret_cast<BoxSearch*>(param);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(h, &pid);
-  char cls[16] = {};
-  GetClassNameA(h, cls, sizeof cls);
-  if (pid == search->process && std::string(cls) == "#32770" && IsWindowVisible(h)) {
-    search->found = h;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-std::string text_of(HWND h) {
-  char buf[256] = {};
-  GetWindowTextA(h, buf, sizeof buf);
-  return buf;
-}
-
 std::string temp_file(const std::string& name) {
   char dir[MAX_PATH];
   GetTempPathA(MAX_PATH, dir);
@@ -129,29 +106,10 @@ ChildResult run_child(const std::string& scenario) {
   char exe[MAX_PATH];
   GetModuleFileNameA(nullptr, exe, MAX_PATH);
   std::string cmd = "\"" + std::string(exe) + "\" --end-child " + scenario + " \"" + log + "\"";
-  STARTUPINFOA si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
-    ADD_FAILURE() << "child did not start";
-    return out;
-  }
-  rt::UniqueHandle process(pi.hProcess), thread(pi.hThread);
-  // Hang guard: about 60 s. A message box of the child is read and answered.
-  for (int i = 0; i < 600 && WaitForSingleObject(pi.hProcess, 100) == WAIT_TIMEOUT; ++i) {
-    BoxSearch search{pi.dwProcessId, nullptr};
-    EnumWindows(find_box, reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr && out.box_caption.empty()) {
-      out.box_caption = text_of(search.found);
-      out.box_text = text_of(GetDlgItem(search.found, 0xFFFF));
-      PostMessageA(search.found, WM_COMMAND, IDOK, 0);
-    }
-  }
-  if (WaitForSingleObject(pi.hProcess, 0) != WAIT_OBJECT_0) {
-    TerminateProcess(pi.hProcess, 99);
-    ADD_FAILURE() << "child hung";
-  }
-  GetExitCodeProcess(pi.hProcess, &out.exit_code);
+  const child_box::ChildEnd end = child_box::run(cmd);
+  out.exit_code = end.exit_code;
+  out.box_caption = end.box_caption;
+  out.box_text = end.box_text;
   std::ifstream in(log);
   std::stringstream text;
   text << in.rdbuf();
