@@ -42,7 +42,11 @@ if(FORUM_COOKIE_DOMAIN STREQUAL "")
   string(REGEX REPLACE "^[A-Za-z]+://" "" _host "${FORUM_BASE_URL_EFFECTIVE}")
   string(REGEX REPLACE "[/:].*$" "" _host "${_host}")
   string(FIND "${_host}" "." _dot)
-  if(_dot GREATER -1)
+  # An address has no parent domain: its cookies belong to the address itself
+  # (the local sample forum is reached by one).
+  if(_host MATCHES "^[0-9]+\\.[0-9]+\\.[0-9]+\\.[0-9]+$")
+    set(_domain "${_host}")
+  elseif(_dot GREATER -1)
     math(EXPR _dot "${_dot} + 1")
     string(SUBSTRING "${_host}" ${_dot} -1 _domain)
   else()
