@@ -47,6 +47,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/text.h"
 #include "platform/webview/browser_emulation.h"
 #include "platform/webview/browser_site.h"
 #include "platform/webview/com_ptr.h"
@@ -139,7 +140,6 @@ class BrowserUnit final : public WebView, private SiteOwner, private HookClient 
  private:
   std::string current_url() const;
   void close_control();
-  void navigate_now(const std::string& url);
 
   // SiteOwner
   HWND host_window() const override { return hwnd_; }
@@ -277,14 +277,9 @@ void BrowserUnit::navigate(const std::string& url) {
 
 void BrowserUnit::on_navigate_message() {
   if (!pending_url_) return;
-  std::string url = std::move(*pending_url_);
+  Bstr target(widen(*pending_url_));
   pending_url_.reset();
-  navigate_now(url);
-}
-
-void BrowserUnit::navigate_now(const std::string& url) {
   if (!browser_) return;
-  Bstr target(widen(url));
   Variant empty1, empty2, empty3, empty4;
   browser_->Navigate(target.get(), empty1.get(), empty2.get(), empty3.get(), empty4.get());
 }
@@ -346,15 +341,9 @@ bool BrowserUnit::on_right_button(const MSG& msg) {
 }  // namespace
 
 std::string user_agent_value(const std::string& text) {
-  static constexpr char kName[] = "user-agent:";
-  const std::size_t name_length = sizeof kName - 1;
-  if (text.size() < name_length) return text;
-  for (std::size_t i = 0; i < name_length; ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kName[i]) return text;
-  }
-  std::size_t from = name_length;
+  static const std::string kName = "user-agent:";
+  if (txt::to_lower(txt::left(text, static_cast<int>(kName.size()))) != kName) return text;
+  std::size_t from = kName.size();
   while (from < text.size() && (text[from] == ' ' || text[from] == '\t')) ++from;
   return text.substr(from);
 }

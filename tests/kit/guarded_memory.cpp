@@ -13,31 +13,8 @@
 namespace kit_test {
 namespace {
 
-std::size_t page_size() {
-  SYSTEM_INFO si;
-  GetSystemInfo(&si);
-  return si.dwPageSize;
-}
-
-// Returns memory whose last byte sits just before a no-access page.
-std::uint8_t* alloc_flush(std::size_t size) {
-  const std::size_t page = page_size();
-  const std::size_t body = size == 0 ? page : (size + page - 1) / page * page;
-  auto* base = static_cast<std::uint8_t*>(
-      VirtualAlloc(nullptr, body + page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-  if (!base) return nullptr;
-  DWORD old = 0;
-  if (!VirtualProtect(base + body, page, PAGE_NOACCESS, &old)) {
-    VirtualFree(base, 0, MEM_RELEASE);
-    return nullptr;
-  }
-  return base + body - size;
-}
-
-void free_flush(void* p) {
-  MEMORY_BASIC_INFORMATION info;
-  if (VirtualQuery(p, &info, sizeof info)) VirtualFree(info.AllocationBase, 0, MEM_RELEASE);
-}
+using guarded::alloc_flush;
+using guarded::free_flush;
 
 // The sizes GuardAllocations armed, and the blocks handed out for them
 // (operator delete must tell them from the heap's).
@@ -98,16 +75,6 @@ const bool g_fault_report_installed = (SetUnhandledExceptionFilter(report_fault)
 
 }  // namespace
 
-GuardedInput::GuardedInput(const Bytes& bytes, std::size_t size) : size_(size) {
-  auto* start = alloc_flush(size);
-  if (!start) throw std::bad_alloc();
-  if (size) std::memcpy(start, bytes.data(), size);
-  data_ = start;
-  base_ = start;
-}
-
-GuardedInput::~GuardedInput() { free_flush(base_); }
-
 GuardAllocations::GuardAllocations(std::initializer_list<std::size_t> sizes) {
   int i = 0;
   for (std::size_t size : sizes) {
@@ -145,7 +112,7 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept {
   if (!p) return;
   if (kit_test::take_guarded(p)) {
-    kit_test::free_flush(p);
+    guarded::free_flush(p);
     return;
   }
   std::free(p);

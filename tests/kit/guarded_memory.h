@@ -1,6 +1,5 @@
-// Memory that ends where the process may not read or write: a decoder that
-// reads past its input or writes past its output faults on the spot, instead
-// of quietly using or spoiling whatever the heap holds next.
+// Memory that ends where the process may not read or write, for the decoders'
+// input and output (shared/guarded_bytes.h).
 //
 // The program that links guarded_memory.cpp replaces the global operator new
 // (to place one chosen allocation) and reports a memory fault with the running
@@ -11,26 +10,12 @@
 #include <initializer_list>
 
 #include "platform/types.h"
+#include "shared/guarded_bytes.h"
 
 namespace kit_test {
 
 // A copy of some bytes, flush against a no-access page.
-class GuardedInput {
- public:
-  explicit GuardedInput(const Bytes& bytes, std::size_t size);  // the first size bytes
-  explicit GuardedInput(const Bytes& bytes) : GuardedInput(bytes, bytes.size()) {}
-  ~GuardedInput();
-  GuardedInput(const GuardedInput&) = delete;
-  GuardedInput& operator=(const GuardedInput&) = delete;
-
-  const std::uint8_t* data() const { return data_; }
-  std::size_t size() const { return size_; }
-
- private:
-  void* base_ = nullptr;
-  const std::uint8_t* data_ = nullptr;
-  std::size_t size_ = 0;
-};
+using GuardedInput = guarded::GuardedBytes;
 
 // While one lives, the first operator new of each of the given sizes on this
 // thread gets memory that ends at a no-access page. used() tells whether that

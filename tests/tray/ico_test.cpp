@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 
+#include "shared/guarded_bytes.h"
 #include "tray/ico_file.h"
 #include "tray_test_support.h"
 
@@ -142,46 +143,18 @@ TEST(IconFromIco, EntryReaderReadsLittleEndian) {
   EXPECT_FALSE(tray::read_ico_entry(entry, sizeof entry - 1, 0));
 }
 
-// Bytes placed flush against a page that may not be read: any read past
-// their end faults and ends the test program.
-class GuardedBytes {
- public:
-  GuardedBytes() {
-    SYSTEM_INFO si;
-    GetSystemInfo(&si);
-    page_ = si.dwPageSize;
-    base_ = static_cast<std::uint8_t*>(
-        VirtualAlloc(nullptr, 2 * page_, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-    DWORD old;
-    VirtualProtect(base_ + page_, page_, PAGE_NOACCESS, &old);
-  }
-  ~GuardedBytes() { VirtualFree(base_, 0, MEM_RELEASE); }
-  const std::uint8_t* place(const Bytes& bytes, std::size_t n) {
-    std::uint8_t* start = base_ + page_ - n;
-    std::memcpy(start, bytes.data(), n);
-    return start;
-  }
-  bool ok() const { return base_ != nullptr; }
-  std::size_t page() const { return page_; }
-
- private:
-  std::size_t page_ = 0;
-  std::uint8_t* base_ = nullptr;
-};
-
 TEST(IconFromIco, NeverReadsPastTheBytes) {
-  GuardedBytes guard;
-  ASSERT_TRUE(guard.ok());
+  // Each cut lies flush against a page that may not be read: any read past
+  // its end faults and ends the test program.
   const Bytes file = make_ico({16});  // 22 + 1128 bytes
-  ASSERT_LT(file.size(), guard.page());
   for (std::size_t n = 0; n < file.size(); ++n) {
     std::int32_t w = -1, h = -1;
-    const std::uint8_t* p = guard.place(file, n);
-    EXPECT_EQ(tray::icon_from_ico_bytes(p, n, 0, &w, &h), nullptr) << n << " bytes";
-    EXPECT_EQ(tray::icon_from_ico_bytes(p, n, 1, &w, &h), nullptr) << n << " bytes";
+    const guarded::GuardedBytes cut(file, n);
+    EXPECT_EQ(tray::icon_from_ico_bytes(cut.data(), n, 0, &w, &h), nullptr) << n << " bytes";
+    EXPECT_EQ(tray::icon_from_ico_bytes(cut.data(), n, 1, &w, &h), nullptr) << n << " bytes";
   }
-  const std::uint8_t* p = guard.place(file, file.size());
-  HICON made = tray::icon_from_ico_bytes(p, file.size(), 0, nullptr, nullptr);
+  const guarded::GuardedBytes whole(file);
+  HICON made = tray::icon_from_ico_bytes(whole.data(), file.size(), 0, nullptr, nullptr);
   EXPECT_NE(made, nullptr);
   DestroyIcon(made);
 }
